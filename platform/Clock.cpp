@@ -1,0 +1,49 @@
+#include "Clock.h"
+
+#include <thread>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+WallClock& ClockHook()
+{
+    static WallClock hook;
+    return hook;
+}
+}  // namespace
+
+void SetWallClock(WallClock clock) { ClockHook() = std::move(clock); }
+
+std::chrono::system_clock::time_point Now()
+{
+    const WallClock& hook = ClockHook();
+    return hook ? hook() : std::chrono::system_clock::now();
+}
+
+std::uint32_t MillisecondsSinceMidnightUtc()
+{
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(Now().time_since_epoch()).count();
+    constexpr long long perDay = 86400000LL;
+    long long sinceMidnight = ms % perDay;
+    if (sinceMidnight < 0)
+        sinceMidnight += perDay;
+    return static_cast<std::uint32_t>(sinceMidnight);
+}
+
+std::uint32_t GetTickCount()
+{
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint32_t>(ms);
+}
+
+void Sleep(std::uint32_t milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::uint32_t GetCurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <new>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+std::function<void(const ShownBox&)>& BoxHook()
+{
+    static std::function<void(const ShownBox&)> hook;
+    return hook;
+}
+
+std::function<std::optional<std::string>(const OpenFileRequest&)>& FileHook()
+{
+    static std::function<std::optional<std::string>(const OpenFileRequest&)> hook;
+    return hook;
+}
+
+QString Title()
+{
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QApplication::applicationName() : name;
+}
+
+void Show(BoxKind kind, const std::string& text)
+{
+    if (BoxHook()) {
+        BoxHook()(ShownBox{kind, text});
+        return;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;  // no widgets to show a box with
+    QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, Title(),
+                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+}  // namespace
+
+void SetMessageBoxHook(std::function<void(const ShownBox&)> hook) { BoxHook() = std::move(hook); }
+
+void ShowMessage(const std::string& text) { Show(BoxKind::Message, text); }
+
+void ShowErrorBox(const std::string& text) { Show(BoxKind::Error, text); }
+
+void ShowCurrentException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox("Out of memory");
+    } catch (const std::exception& e) {
+        ShowErrorBox(e.what());
+    } catch (...) {
+        ShowErrorBox("Unknown error");
+    }
+}
+
+void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SetOpenFileDialogHook(std::function<std::optional<std::string>(const OpenFileRequest&)> hook)
+{
+    FileHook() = std::move(hook);
+}
+
+std::optional<std::string> OpenFileDialog(QWidget* parent, const OpenFileRequest& request)
+{
+    if (FileHook())
+        return FileHook()(request);
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QString::fromStdString(request.title),
+                                     QString::fromStdString(request.initialDir),
+                                     QString::fromStdString(request.filter));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toStdString();
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// Window services: the plain message box, the default error box, the handler
+// guard, "process pending messages" and the open-file dialog. Each dialog has a
+// seam so tests can capture boxes and answer file dialogs without a person.
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+class QWidget;
+
+namespace platform {
+
+enum class BoxKind { Message, Error };
+
+// A box that was shown: its kind and text.
+struct ShownBox {
+    BoxKind kind;
+    std::string text;
+};
+
+// Replaces the real boxes: the hook receives every box instead of a person.
+// An empty function restores the real boxes.
+void SetMessageBoxHook(std::function<void(const ShownBox&)> hook);
+
+// A plain message box with one OK button.
+void ShowMessage(const std::string& text);
+
+// The default error box: what a person sees when an exception ends a handler.
+void ShowErrorBox(const std::string& text);
+
+// Shows the error box for the exception being handled.
+void ShowCurrentException(std::exception_ptr error);
+
+// Runs a handler; an exception that ends it is shown in the default error box
+// and goes no further, so the window stays open.
+template <class F>
+void Guard(F&& handler) noexcept
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        ShowCurrentException(std::current_exception());
+    }
+}
+
+// Wraps a handler for connecting to a signal: every call runs under Guard.
+template <class F>
+auto Guarded(F handler)
+{
+    return [handler = std::move(handler)](auto&&...) mutable { Guard(handler); };
+}
+
+// Lets the event loop handle what is waiting (input, paints), then returns.
+void ProcessMessages();
+
+struct OpenFileRequest {
+    std::string title;
+    std::string filter;      // Qt filter text, e.g. "Arena files (*.txt);;All files (*)"
+    std::string initialDir;
+};
+
+// Replaces the real open-file dialog: the hook answers with a path or nothing
+// (cancelled). An empty function restores the real dialog.
+void SetOpenFileDialogHook(std::function<std::optional<std::string>(const OpenFileRequest&)> hook);
+
+// Asks for an existing file; nothing when the person cancels.
+std::optional<std::string> OpenFileDialog(QWidget* parent, const OpenFileRequest& request);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include "Exceptions.h"
+
+#include <cstring>
+
+namespace platform {
+
+void RaiseAssertion(const char* expr, const char* file, int line)
+{
+    const char* base = std::strrchr(file, '/');
+    base = base ? base + 1 : file;
+    throw EAssertionFailed("Assertion failure (" + std::string(expr) + ", " + base + ", line " +
+                           std::to_string(line) + ")");
+}
+
+}  // namespace platform

@@ -1,0 +1,360 @@
+#include "NumberText.h"
+
+#include "Exceptions.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+char g_separator = 0;  // 0: not yet taken from the locale
+
+std::string_view Trim(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void FormatError(std::string_view spec)
+{
+    throw EConvertError("Format '" + std::string(spec) + "' invalid or incompatible with argument");
+}
+
+// Digits of |value| rounded to `decimals` places, with `separator`; no sign.
+std::string FixedDigits(double magnitude, int decimals, char separator)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
+    std::string s(buf);
+    if (separator != '.')
+        for (char& c : s)
+            if (c == '.')
+                c = separator;
+    return s;
+}
+
+bool AllZeroDigits(const std::string& s)
+{
+    for (char c : s)
+        if (IsDigit(c) && c != '0')
+            return false;
+    return true;
+}
+
+std::string NonFinite(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    return value < 0 ? "-INF" : "INF";
+}
+
+std::string FormatFixed(double value, int decimals, char separator)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    std::string digits = FixedDigits(std::fabs(value), decimals, separator);
+    // A value that rounds to zero carries no sign.
+    if (std::signbit(value) && !AllZeroDigits(digits))
+        return "-" + digits;
+    return digits;
+}
+
+// d.ddd E+ddd: `decimals` digits after the point, exponent sign always, at least
+// three exponent digits.
+std::string FormatScientific(double value, int decimals, char separator)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*e", decimals, std::fabs(value));
+    std::string s(buf);
+    const auto e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    if (separator != '.')
+        for (char& c : mantissa)
+            if (c == '.')
+                c = separator;
+    char expBuf[16];
+    std::snprintf(expBuf, sizeof expBuf, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    const bool negative = std::signbit(value) && !AllZeroDigits(mantissa);
+    return (negative ? "-" : "") + mantissa + expBuf;
+}
+
+std::string FormatGeneral(double value, int precision, char separator)
+{
+    if (!std::isfinite(value))
+        return NonFinite(value);
+    if (value == 0)
+        return "0";
+    if (precision < 1 || precision > 18)
+        precision = 15;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
+    std::string s(buf);
+    const auto e = s.find('e');
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (IsDigit(s[i]))
+            digits += s[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    if (exponent >= -5 && exponent < precision) {
+        if (exponent < 0) {
+            out += '0';
+            out += separator;
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        } else {
+            const auto whole = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= whole) {
+                out += digits;
+                out.append(whole - digits.size(), '0');
+            } else {
+                out += digits.substr(0, whole);
+                out += separator;
+                out += digits.substr(whole);
+            }
+        }
+    } else {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += separator;
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    }
+    return out;
+}
+
+std::string Pad(std::string s, int width, bool left)
+{
+    if (width > 0 && static_cast<int>(s.size()) < width) {
+        const std::string fill(static_cast<std::size_t>(width) - s.size(), ' ');
+        s = left ? s + fill : fill + s;
+    }
+    return s;
+}
+
+}  // namespace
+
+char DecimalSeparator()
+{
+    if (g_separator == 0) {
+        const QString point = QLocale::system().decimalPoint();
+        g_separator = (point.size() == 1 && point[0].unicode() < 128) ? static_cast<char>(point[0].unicode()) : '.';
+    }
+    return g_separator;
+}
+
+void SetDecimalSeparator(char separator) { g_separator = separator; }
+
+bool TryStrToInt(std::string_view text, int& value)
+{
+    std::string_view s = Trim(text);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-')
+            return false;
+    }
+    if (s.empty())
+        return false;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return false;
+    value = v;
+    return true;
+}
+
+int StrToInt(std::string_view text)
+{
+    int v = 0;
+    if (!TryStrToInt(text, v))
+        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    return v;
+}
+
+bool TryStrToFloat(std::string_view text, double& value)
+{
+    const std::string_view t = Trim(text);
+    std::string s;
+    s.reserve(t.size());
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        negative = t[i++] == '-';
+    int mantissaDigits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (IsDigit(c)) {
+            s += c;
+            ++mantissaDigits;
+        } else if ((c == '.' || c == DecimalSeparator()) && !point) {
+            s += '.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        s += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            s += t[i++];
+        int expDigits = 0;
+        for (; i < t.size() && IsDigit(t[i]); ++i, ++expDigits)
+            s += t[i];
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != t.size())
+        return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+double StrToFloat(std::string_view text)
+{
+    double v = 0;
+    if (!TryStrToFloat(text, v))
+        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    return v;
+}
+
+std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args, char separator)
+{
+    std::string out;
+    auto arg = args.begin();
+    std::size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const std::size_t start = i++;
+        if (i < format.size() && format[i] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        bool left = false;
+        if (i < format.size() && format[i] == '-') {
+            left = true;
+            ++i;
+        }
+        int width = -1;
+        while (i < format.size() && IsDigit(format[i]))
+            width = (width < 0 ? 0 : width * 10) + (format[i++] - '0');
+        int precision = -1;
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            precision = 0;
+            while (i < format.size() && IsDigit(format[i]))
+                precision = precision * 10 + (format[i++] - '0');
+        }
+        if (i >= format.size())
+            FormatError(format.substr(start));
+        const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i++])));
+        const std::string_view spec = format.substr(start, i - start);
+        if (arg == args.end())
+            FormatError(spec);
+        const FormatArg& a = *arg++;
+        std::string text;
+        switch (type) {
+        case 'd':
+        case 'u':
+        case 'x': {
+            const long long* v = std::get_if<long long>(&a);
+            if (!v)
+                FormatError(spec);
+            long long n = *v;
+            if (type == 'u')
+                n = static_cast<long long>(static_cast<unsigned int>(n));
+            char buf[32];
+            if (type == 'x')
+                std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(n));
+            else
+                std::snprintf(buf, sizeof buf, "%lld", n < 0 ? -n : n);
+            std::string digits(buf);
+            if (precision > static_cast<int>(digits.size()))
+                digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');
+            text = (n < 0 && type == 'd' ? "-" : "") + digits;
+            break;
+        }
+        case 'f':
+        case 'n':
+        case 'e':
+        case 'g': {
+            const double* v = std::get_if<double>(&a);
+            if (!v)
+                FormatError(spec);
+            if (type == 'e')
+                text = FormatScientific(*v, precision < 0 ? 15 : precision, separator);
+            else if (type == 'g')
+                text = FormatGeneral(*v, precision < 0 ? 15 : precision, separator);
+            else
+                text = FormatFixed(*v, precision < 0 ? 2 : precision, separator);
+            break;
+        }
+        case 's': {
+            const std::string* v = std::get_if<std::string>(&a);
+            if (!v)
+                FormatError(spec);
+            text = precision >= 0 ? v->substr(0, static_cast<std::size_t>(precision)) : *v;
+            break;
+        }
+        default:
+            FormatError(spec);
+        }
+        out += Pad(std::move(text), width, left);
+    }
+    return out;
+}
+
+std::string FloatToStrF(double value, char separator) { return FormatGeneral(value, 15, separator); }
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+std::int64_t Round(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw Exception("Invalid floating point operation");
+    return static_cast<std::int64_t>(r);
+}
+
+std::int64_t Trunc(double value)
+{
+    const double r = std::trunc(value);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw Exception("Invalid floating point operation");
+    return static_cast<std::int64_t>(r);
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// Numbers as text: parsing typed numbers, Delphi-style Format, the general float
+// format, and rounding. On screen the user's decimal separator is used; files
+// always use '.' (the *Invariant forms).
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace platform {
+
+// The user's decimal separator, taken from the system locale at first use.
+char DecimalSeparator();
+// Overrides it (tests, or a program that wants '.' everywhere).
+void SetDecimalSeparator(char separator);
+
+// Parses the whole text (surrounding blanks allowed) as a decimal 32-bit integer
+// with an optional sign. Raises EConvertError naming the text.
+int StrToInt(std::string_view text);
+
+// Parses the whole text as a finite double: optional sign, digits with at most
+// one '.' or user's separator, optional exponent. No group separators, nan or
+// inf. Raises EConvertError naming the text.
+double StrToFloat(std::string_view text);
+
+// Non-throwing forms; return false on a bad text.
+bool TryStrToInt(std::string_view text, int& value);
+bool TryStrToFloat(std::string_view text, double& value);
+
+using FormatArg = std::variant<long long, double, std::string>;
+
+// Delphi-style Format: %[-][width][.precision]type with type d, u, x, f, e, g,
+// n, s and %%. %.3e gives "1.250E-004". A type that does not match its argument
+// raises EConvertError.
+std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args,
+                       char separator);
+
+namespace detail {
+inline FormatArg ToArg(double v) { return v; }
+inline FormatArg ToArg(float v) { return static_cast<double>(v); }
+template <class I>
+    requires std::is_integral_v<I>
+inline FormatArg ToArg(I v) { return static_cast<long long>(v); }
+inline FormatArg ToArg(std::string v) { return v; }
+inline FormatArg ToArg(const char* v) { return std::string(v); }
+inline FormatArg ToArg(std::string_view v) { return std::string(v); }
+}  // namespace detail
+
+// With the user's decimal separator (windows).
+template <class... A>
+std::string Format(std::string_view format, const A&... args)
+{
+    return FormatArgs(format, {detail::ToArg(args)...}, DecimalSeparator());
+}
+
+// With '.' (files).
+template <class... A>
+std::string FormatInvariant(std::string_view format, const A&... args)
+{
+    return FormatArgs(format, {detail::ToArg(args)...}, '.');
+}
+
+// General format: up to 15 significant digits; fixed notation when the magnitude
+// is at least 0.00001 and at most 15 digits stand before the point, otherwise
+// scientific with the fewest exponent digits ("1.5E-6"). Trailing zeros dropped.
+std::string FloatToStrF(double value, char separator);
+inline std::string FloatToStr(double value) { return FloatToStrF(value, DecimalSeparator()); }
+inline std::string FloatToStrInvariant(double value) { return FloatToStrF(value, '.'); }
+
+std::string IntToStr(long long value);
+
+// Rounds to the nearest integer, halves to even. Raises on a value that is not
+// finite or does not fit.
+std::int64_t Round(double value);
+// Drops the fraction. Raises on a value that is not finite or does not fit.
+std::int64_t Trunc(double value);
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/Exceptions.h"
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace platform;
+
+namespace {
+
+struct SeparatorScope {
+    char saved;
+    explicit SeparatorScope(char s) : saved(DecimalSeparator()) { SetDecimalSeparator(s); }
+    ~SeparatorScope() { SetDecimalSeparator(saved); }
+};
+
+}  // namespace
+
+TEST(Format, Table)
+{
+    SeparatorScope dot('.');
+    struct Row {
+        std::string got, want;
+    };
+    const Row rows[] = {
+        {Format("%d", 42), "42"},
+        {Format("%d", -7), "-7"},
+        {Format("Evaluated individuals: %d", 100), "Evaluated individuals: 100"},
+        {Format("%.2f", 3.14159), "3.14"},
+        {Format("Elapsed time = %.2f s", 20.0), "Elapsed time = 20.00 s"},
+        {Format("%.3f", 1.5), "1.500"},
+        {Format("%5.3f", 0.7), "0.700"},
+        {Format("%5.3f", 0.01), "0.010"},
+        {Format("%4.2f", 0.75), "0.75"},
+        {Format("%14.10f", 1.0), "  1.0000000000"},
+        {Format("%14.2f", 3.0), "          3.00"},
+        {Format("%.4f", -0.5), "-0.5000"},
+        {Format("%.1f", 10.0), "10.0"},
+        {Format("%10.3f", 1.25), "     1.250"},
+        {Format("%.3e", 0.000125), "1.250E-004"},
+        {Format("%.3e", 0.1), "1.000E-001"},
+        {Format("%.3e", 12346.0), "1.235E+004"},
+        {Format("%.3e", -2.0), "-2.000E+000"},
+        {Format("%.3e", 0.0), "0.000E+000"},
+        {Format("%.2f", -0.001), "0.00"},
+        {Format("%.6f", 0.5), "0.500000"},
+        {Format("%f", 2.0), "2.00"},
+        {Format("{%d, %14.10f},", 3, 0.5), "{3,   0.5000000000},"},
+        {Format("{%d,  %14.10f}}", 0, 0.0), "{0,    0.0000000000}}"},
+        {Format("%d  %14.10f  %d", 1, 2.5, 300), "1    2.5000000000  300"},
+        {Format("x%d", 3), "x3"},
+        {Format("%s and %s", "a", std::string("b")), "a and b"},
+        {Format("%-4d|", 5), "5   |"},
+        {Format("100%%"), "100%"},
+        {Format("%3d", 7), "  7"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.got, r.want);
+}
+
+TEST(Format, UsesTheUserSeparatorButFilesUseDot)
+{
+    SeparatorScope comma(',');
+    EXPECT_EQ(Format("%.2f", 1.5), "1,50");
+    EXPECT_EQ(Format("%.3e", 0.000125), "1,250E-004");
+    EXPECT_EQ(FormatInvariant("%.2f", 1.5), "1.50");
+    EXPECT_EQ(FloatToStr(0.25), "0,25");
+    EXPECT_EQ(FloatToStrInvariant(0.25), "0.25");
+}
+
+TEST(Format, MismatchedArgumentRaises)
+{
+    EXPECT_THROW(Format("%d", 1.5), EConvertError);
+    EXPECT_THROW(Format("%f", 1), EConvertError);
+    EXPECT_THROW(Format("%d"), EConvertError);
+    EXPECT_THROW(Format("%q", 1), EConvertError);
+}
+
+TEST(FloatToStr, GeneralFormat)
+{
+    SeparatorScope dot('.');
+    const std::pair<double, const char*> rows[] = {
+        {0.0, "0"},
+        {1.0, "1"},
+        {100.0, "100"},
+        {1.5, "1.5"},
+        {-2.25, "-2.25"},
+        {0.1, "0.1"},
+        {1234.5, "1234.5"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {1.5e-6, "1.5E-6"},
+        {0.00001, "0.00001"},
+        {0.000015, "0.000015"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {1.25e20, "1.25E20"},
+        {1e100, "1E100"},
+        {-3e-7, "-3E-7"},
+    };
+    for (const auto& [value, want] : rows)
+        EXPECT_EQ(FloatToStr(value), want) << value;
+}
+
+TEST(Round, TiesGoToEven)
+{
+    const std::pair<double, std::int64_t> rows[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
+        {2.4999, 2}, {2.6, 3}, {-2.6, -3}, {1e15 + 0.5, 1000000000000000},
+    };
+    for (const auto& [value, want] : rows)
+        EXPECT_EQ(Round(value), want) << value;
+    EXPECT_THROW(Round(std::nan("")), Exception);
+    EXPECT_THROW(Round(1e300), Exception);
+}
+
+TEST(Trunc, DropsTheFraction)
+{
+    EXPECT_EQ(Trunc(1.7), 1);
+    EXPECT_EQ(Trunc(-1.7), -1);
+    EXPECT_EQ(Trunc(0.99999), 0);
+    EXPECT_THROW(Trunc(std::numeric_limits<double>::infinity()), Exception);
+}
+
+TEST(StrToInt, AcceptsWholeDecimalText)
+{
+    const std::pair<const char*, int> good[] = {
+        {"42", 42}, {" 42 ", 42}, {"+7", 7}, {"-7", -7}, {"0", 0},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+    };
+    for (const auto& [text, want] : good)
+        EXPECT_EQ(StrToInt(text), want) << text;
+    for (const char* bad : {"", " ", "abc", "1.5", "2147483648", "1,000", "0x10", "--1", "+-1", "-+1", "12a", "1 2"})
+        EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
+}
+
+TEST(StrToInt, ErrorNamesTheText)
+{
+    try {
+        StrToInt("12a");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
+    }
+}
+
+TEST(StrToFloat, AcceptsDotAndUserSeparator)
+{
+    SeparatorScope comma(',');
+    const std::pair<const char*, double> good[] = {
+        {"1.5", 1.5}, {"1,5", 1.5}, {"-1.5", -1.5}, {"+2", 2.0}, {".5", 0.5}, {"5.", 5.0},
+        {"1e3", 1000.0}, {"1E-3", 0.001}, {" 0.25 ", 0.25}, {"-0", 0.0},
+    };
+    for (const auto& [text, want] : good)
+        EXPECT_EQ(StrToFloat(text), want) << text;
+    for (const char* bad : {"", ".", "-", "nan", "NaN", "inf", "-inf", "1,000.5", "1.2.3", "1e", "1e+",
+                            "1e400", "abc", "1 000", "0x1p3", "1.5x"})
+        EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
+}
+
+TEST(StrToFloat, ErrorNamesTheText)
+{
+    try {
+        StrToFloat("abc");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+    }
+}
+
+TEST(Assert, RaisesWithLocation)
+{
+    try {
+        PLATFORM_ASSERT(1 + 1 == 3);
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("Assertion failure"), std::string::npos);
+    }
+}
