@@ -11,12 +11,6 @@ namespace platform {
 
 namespace {
 
-std::function<void(const ShownBox&)>& BoxHook()
-{
-    static std::function<void(const ShownBox&)> hook;
-    return hook;
-}
-
 std::function<std::optional<std::string>(const OpenFileRequest&)>& FileHook()
 {
     static std::function<std::optional<std::string>(const OpenFileRequest&)> hook;
@@ -29,26 +23,18 @@ QString Title()
     return name.isEmpty() ? QApplication::applicationName() : name;
 }
 
-void Show(BoxKind kind, const std::string& text)
+void ShowBox(const ShownBox& shown)
 {
-    if (BoxHook()) {
-        BoxHook()(ShownBox{kind, text});
-        return;
-    }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;  // no widgets to show a box with
-    QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, Title(),
-                    QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(shown.kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, Title(),
+                    QString::fromStdString(shown.text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
 }  // namespace
 
-void SetMessageBoxHook(std::function<void(const ShownBox&)> hook) { BoxHook() = std::move(hook); }
-
-void ShowMessage(const std::string& text) { Show(BoxKind::Message, text); }
-
-void ShowErrorBox(const std::string& text) { Show(BoxKind::Error, text); }
+void InstallMessageBoxes() { SetMessagePresenter(ShowBox); }
 
 void ShowCurrentException(std::exception_ptr error)
 {

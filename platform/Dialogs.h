@@ -8,27 +8,15 @@
 #include <string>
 #include <utility>
 
+#include "Messages.h"
+
 class QWidget;
 
 namespace platform {
 
-enum class BoxKind { Message, Error };
-
-// A box that was shown: its kind and text.
-struct ShownBox {
-    BoxKind kind;
-    std::string text;
-};
-
-// Replaces the real boxes: the hook receives every box instead of a person.
-// An empty function restores the real boxes.
-void SetMessageBoxHook(std::function<void(const ShownBox&)> hook);
-
-// A plain message box with one OK button.
-void ShowMessage(const std::string& text);
-
-// The default error box: what a person sees when an exception ends a handler.
-void ShowErrorBox(const std::string& text);
+// Makes ShowMessage and ShowErrorBox (Messages.h) show real message boxes.
+// Every program calls it once after creating its QApplication.
+void InstallMessageBoxes();
 
 // Shows the error box for the exception being handled.
 void ShowCurrentException(std::exception_ptr error);

@@ -34,7 +34,10 @@ build() {
   local top="$1" dir="$2"
   local generator=()
   command -v ninja >/dev/null && generator=(-G Ninja)
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
+  # Configure every time: a layer folder joins the build when it appears.
+  if [ -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$dir" >/dev/null
+  else
     cmake -S "$top" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release
   fi
   cmake --build "$dir" --parallel "$(nproc)"
