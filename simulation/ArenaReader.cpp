@@ -298,8 +298,8 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
                 // only a header line raises here
             }
             if (line.WordCount() > 0 && IsHeaderWord(line.Word(1)))
-                Fail(fileName, lineNumber, "a header line inside " + what + " (line " + std::to_string(headerNumber)
-                                     + ") that has no \"end\"");
+                Fail(fileName, lineNumber,
+                     what + " (line " + std::to_string(headerNumber) + ") has no \"end\" before this header");
             if (logged)
                 logWords();
             try {

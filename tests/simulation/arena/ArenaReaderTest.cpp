@@ -1,0 +1,460 @@
+// Reading arena files: every class and key, fog settings, comments and line ends,
+// the log, and the refusal of malformed files with the line of the fault.
+#include "simulation/Arena.h"
+
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace taviro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArenaReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dir_ = fs::temp_directory_path()
+            / ("arena-reader-" + std::to_string(::getpid()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(Dir_);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(Dir_, ec);
+    }
+
+    std::string Write(const std::string& text, const std::string& name = "arena.txt")
+    {
+        const fs::path path = Dir_ / name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+        return path.string();
+    }
+
+    // Lines joined with the given line end (also after the last line).
+    static std::string Join(const std::vector<std::string>& lines, const std::string& eol = "\r\n")
+    {
+        std::string text;
+        for (const std::string& l : lines)
+            text += l + eol;
+        return text;
+    }
+
+    std::string ErrorOf(const std::string& text)
+    {
+        const std::string path = Write(text);
+        try {
+            TArena arena(path);
+        } catch (const platform::EFileError& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+    fs::path Dir_;
+};
+
+template <class T>
+const T& ObjectAs(const TArena& arena, int i)
+{
+    const auto* typed = dynamic_cast<const T*>(&arena.GetObject(i));
+    if (typed == nullptr)
+        throw std::runtime_error("object " + std::to_string(i) + " has another class");
+    return *typed;
+}
+
+TEST_F(ArenaReader, TheExampleFile)
+{
+    const std::string path = Write(Join({
+        "# arena for obstacle avoidance",
+        "object Mist: TAmbience",
+        "Fog = True",
+        "FogStart = 0.5",
+        "FogEnd = 4.0",
+        "end",
+        "object Floor1: TBasicFloor",
+        "Length = 2.0",
+        "Width = 2.0",
+        "end",
+        "object Post1: TCylinderZ",
+        "Position = 0.5 0.3 0.0",
+        "Height = 0.1",
+        "Radius = 0.04",
+        "RGBColor = 255 0 0",
+        "end",
+    }));
+    TArena arena(path);
+    ASSERT_NE(arena.Ambience(), nullptr);
+    EXPECT_EQ(arena.Ambience()->Name, "Mist");
+    EXPECT_TRUE(arena.Ambience()->Fog);
+    EXPECT_EQ(arena.Ambience()->FogStart, 0.5);
+    EXPECT_EQ(arena.Ambience()->FogEnd, 4.0);
+    EXPECT_EQ(arena.Ambience()->FogColor, 0u);
+    ASSERT_EQ(arena.GetNumberOfObjects(), 2);
+    const auto& floor = ObjectAs<TBasicFloor>(arena, 1);
+    EXPECT_EQ(floor.Name, "Floor1");
+    EXPECT_EQ(floor.Length, 2.0);
+    EXPECT_EQ(floor.Width, 2.0);
+    EXPECT_EQ(floor.TileLength, 1.0);
+    const auto& post = ObjectAs<TCylinderZ>(arena, 2);
+    EXPECT_EQ(post.Name, "Post1");
+    EXPECT_EQ(post.GetPosition(1), 0.5);
+    EXPECT_EQ(post.GetPosition(2), 0.3);
+    EXPECT_EQ(post.GetPosition(3), 0.0);
+    EXPECT_EQ(post.Height, 0.1);
+    EXPECT_EQ(post.Radius, 0.04);
+    EXPECT_EQ(post.RGBColor.GetVal(1), 255);
+    EXPECT_EQ(post.RGBColor.GetVal(2), 0);
+    EXPECT_EQ(post.Mass, -1.0);
+    EXPECT_TRUE(arena.Wrap);
+    ASSERT_EQ(arena.InitialStates().size(), 2u);
+    EXPECT_EQ(arena.InitialStates()[1].X, 0.5);
+    ASSERT_EQ(arena.Obstacles().size(), 1u);
+    EXPECT_EQ(arena.Obstacles()[0], &post);
+    TFloorBounds b;
+    ASSERT_TRUE(arena.GetFloorBounds(b));
+    EXPECT_EQ(b.XMin, -1.0);
+    EXPECT_EQ(b.YMax, 1.0);
+}
+
+// Every key of every class, each with a value of its own.
+TEST_F(ArenaReader, EveryClassAndKey)
+{
+    const std::string path = Write(Join({
+        "object Basic: TBasicFloor",
+        "Position = 0.25 -0.5 1e-3", "Velocity = 1 2 3", "Angle = 30", "Height = 0.01", "Mass = 2.5",
+        "Texture = floor.jpg", "RGBColor = 10 20 30",
+        "Length = 3", "Width = 4", "TileLength = 0.5", "TileWidth = 0.25",
+        "end",
+        "object Slab: TFloor",
+        "Length = 5", "Width = 6", "HasCover = True", "TextureTileLength = 0.75", "TextureTileWidth = 1.5",
+        "end",
+        "object Wall: TWall",
+        "Length = 7", "Thickness = 0.1", "Transparent = True", "HasWallPaper = True",
+        "TextureTileLength = 0.3", "TextureTileHeight = 0.4",
+        "end",
+        "object Door: TOpening",
+        "OpeningBottom = 0.2", "OpeningHeight = 0.8", "Length = 1.1", "Thickness = 0.05", "Transparent = True",
+        "end",
+        "object Table: TStandardTable",
+        "Length = 1.2", "Width = 0.6", "Thickness = 0.03", "LegWidth = 0.04",
+        "end",
+        "object Shelf: TStandardBookShelf",
+        "Length = 0.9", "Width = 0.3", "NumberOfShelves = 4", "HasSurfaces = True", "MaterialThickness = 0.02",
+        "end",
+        "object Chair: TOfficeChair",
+        "SeatHeight = 0.45", "SeatSize = 0.5", "ArmRestHeight = 0.2", "MaterialThickness = 0.03",
+        "end",
+        "object Sofa: TStandardSofa",
+        "Length = 2.1", "Width = 0.9", "BottomPlateThickness = 0.1", "CushionThickness = 0.15",
+        "NumberOfSeats = 3", "ArmRestHeight = 0.25", "ArmRestWidth = 0.2", "MaterialThickness = 0.05",
+        "LegHeight = 0.12",
+        "end",
+        "object Post: TCylinderZ",
+        "Radius = 0.035",
+        "end",
+        "object Can: TSoftDrinkCan",
+        "Radius = 0.033", "TopRadius = 0.027", "BottomRadius = 0.025", "UpperSlopedSectionHeight = 0.012",
+        "LowerSlopedSectionHeight = 0.008", "SlopeTexture = slope.bmp", "TopBottomTexture = top.bmp",
+        "end",
+        "object CanZ: TSoftDrinkCanZ",
+        "Radius = 0.031", "TopRadius = 0.026", "BottomRadius = 0.024", "UpperSlopedSectionHeight = 0.011",
+        "LowerSlopedSectionHeight = 0.007", "SlopeTexture = s2.bmp", "TopBottomTexture = t2.jpg",
+        "end",
+    }));
+    TArena arena(path);
+    ASSERT_EQ(arena.GetNumberOfObjects(), 11);
+
+    const auto& basic = ObjectAs<TBasicFloor>(arena, 1);
+    EXPECT_EQ(basic.GetPosition(1), 0.25);
+    EXPECT_EQ(basic.GetPosition(2), -0.5);
+    EXPECT_EQ(basic.GetPosition(3), 1e-3);
+    EXPECT_EQ(basic.Velocity.GetVal(1), 1.0);
+    EXPECT_EQ(basic.Velocity.GetVal(2), 2.0);
+    EXPECT_EQ(basic.Velocity.GetVal(3), 3.0);
+    EXPECT_EQ(basic.Angle, 30.0);
+    EXPECT_EQ(basic.Height, 0.01);
+    EXPECT_EQ(basic.Mass, 2.5);
+    EXPECT_EQ(basic.Texture, "floor.jpg");
+    EXPECT_EQ(basic.RGBColor.GetVal(1), 10);
+    EXPECT_EQ(basic.RGBColor.GetVal(2), 20);
+    EXPECT_EQ(basic.RGBColor.GetVal(3), 30);
+    EXPECT_EQ(basic.Length, 3.0);
+    EXPECT_EQ(basic.Width, 4.0);
+    EXPECT_EQ(basic.TileLength, 0.5);
+    EXPECT_EQ(basic.TileWidth, 0.25);
+
+    const auto& slab = ObjectAs<TFloor>(arena, 2);
+    EXPECT_EQ(slab.Length, 5.0);
+    EXPECT_EQ(slab.Width, 6.0);
+    EXPECT_TRUE(slab.HasCover);
+    EXPECT_EQ(slab.TextureTileLength, 0.75);
+    EXPECT_EQ(slab.TextureTileWidth, 1.5);
+
+    const auto& wall = ObjectAs<TWall>(arena, 3);
+    EXPECT_EQ(wall.Length, 7.0);
+    EXPECT_EQ(wall.Thickness, 0.1);
+    EXPECT_TRUE(wall.Transparent);
+    EXPECT_TRUE(wall.HasWallPaper);
+    EXPECT_EQ(wall.TextureTileLength, 0.3);
+    EXPECT_EQ(wall.TextureTileHeight, 0.4);
+
+    const auto& door = ObjectAs<TOpening>(arena, 4);
+    EXPECT_EQ(door.OpeningBottom, 0.2);
+    EXPECT_EQ(door.OpeningHeight, 0.8);
+    EXPECT_EQ(door.Length, 1.1);
+    EXPECT_EQ(door.Thickness, 0.05);
+    EXPECT_TRUE(door.Transparent);
+
+    const auto& table = ObjectAs<TStandardTable>(arena, 5);
+    EXPECT_EQ(table.Length, 1.2);
+    EXPECT_EQ(table.Width, 0.6);
+    EXPECT_EQ(table.Thickness, 0.03);
+    EXPECT_EQ(table.LegWidth, 0.04);
+
+    const auto& shelf = ObjectAs<TStandardBookShelf>(arena, 6);
+    EXPECT_EQ(shelf.Length, 0.9);
+    EXPECT_EQ(shelf.Width, 0.3);
+    EXPECT_EQ(shelf.NumberOfShelves, 4);
+    EXPECT_TRUE(shelf.HasSurfaces);
+    EXPECT_EQ(shelf.MaterialThickness, 0.02);
+
+    const auto& chair = ObjectAs<TOfficeChair>(arena, 7);
+    EXPECT_EQ(chair.SeatHeight, 0.45);
+    EXPECT_EQ(chair.SeatSize, 0.5);
+    EXPECT_EQ(chair.ArmRestHeight, 0.2);
+    EXPECT_EQ(chair.MaterialThickness, 0.03);
+
+    const auto& sofa = ObjectAs<TStandardSofa>(arena, 8);
+    EXPECT_EQ(sofa.Length, 2.1);
+    EXPECT_EQ(sofa.Width, 0.9);
+    EXPECT_EQ(sofa.BottomPlateThickness, 0.1);
+    EXPECT_EQ(sofa.CushionThickness, 0.15);
+    EXPECT_EQ(sofa.NumberOfSeats, 3);
+    EXPECT_EQ(sofa.ArmRestHeight, 0.25);
+    EXPECT_EQ(sofa.ArmRestWidth, 0.2);
+    EXPECT_EQ(sofa.MaterialThickness, 0.05);
+    EXPECT_EQ(sofa.LegHeight, 0.12);
+
+    EXPECT_EQ(ObjectAs<TCylinderZ>(arena, 9).Radius, 0.035);
+
+    const auto& can = ObjectAs<TSoftDrinkCan>(arena, 10);
+    EXPECT_EQ(can.Radius, 0.033);
+    EXPECT_EQ(can.TopRadius, 0.027);
+    EXPECT_EQ(can.BottomRadius, 0.025);
+    EXPECT_EQ(can.UpperSlopedSectionHeight, 0.012);
+    EXPECT_EQ(can.LowerSlopedSectionHeight, 0.008);
+    EXPECT_EQ(can.SlopeTexture, "slope.bmp");
+    EXPECT_EQ(can.TopBottomTexture, "top.bmp");
+
+    const auto& canZ = ObjectAs<TSoftDrinkCanZ>(arena, 11);
+    EXPECT_EQ(static_cast<const TCylinderZ&>(canZ).Radius, 0.031);
+    EXPECT_EQ(canZ.TopRadius, 0.026);
+    EXPECT_EQ(canZ.BottomRadius, 0.024);
+    EXPECT_EQ(canZ.UpperSlopedSectionHeight, 0.011);
+    EXPECT_EQ(canZ.LowerSlopedSectionHeight, 0.007);
+    EXPECT_EQ(canZ.SlopeTexture, "s2.bmp");
+    EXPECT_EQ(canZ.TopBottomTexture, "t2.jpg");
+
+    // Only the two upright cylinders are obstacles.
+    ASSERT_EQ(arena.Obstacles().size(), 2u);
+    EXPECT_EQ(arena.Obstacles()[0], &arena.GetObject(9));
+    EXPECT_EQ(arena.Obstacles()[1], &arena.GetObject(11));
+}
+
+TEST_F(ArenaReader, LinesThatChangeNothing)
+{
+    const std::string path = Write(Join({
+        "Height = 3",          // outside a block
+        "end",                 // a stray closing line
+        "object W: TWall",
+        "",
+        "    ",
+        "   # only a note",
+        "# Height = 9",
+        "x",
+        "Height = 0.5 # lower part",
+        "Height\t=\t0.7",      // one word: no key
+        "Radius = 0.2",        // not a key of a wall
+        "Length = 1.5 2.5 junk",  // words beyond the value are ignored
+        "Transparent = true",  // only "True" is true
+        "HasWallPaper = TRUE",
+        "Position = 1 2 3 4",
+        "end",
+    }));
+    TArena arena(path);
+    ASSERT_EQ(arena.GetNumberOfObjects(), 1);
+    const auto& wall = ObjectAs<TWall>(arena, 1);
+    EXPECT_EQ(wall.Height, 0.5);
+    EXPECT_EQ(wall.Length, 1.5);
+    EXPECT_FALSE(wall.Transparent);
+    EXPECT_FALSE(wall.HasWallPaper);
+    EXPECT_EQ(wall.GetPosition(3), 3.0);
+}
+
+TEST_F(ArenaReader, FogSettings)
+{
+    TArena arena(Write(Join({
+        "object First: TAmbience",
+        "Fog = True",
+        "FogStart = 1",
+        "end",
+        "object Second: TAmbience",
+        "Fog = true",
+        "FogColor",
+        "FogEnd = 3.5",
+        "Height = 2",
+        "end",
+    })));
+    ASSERT_NE(arena.Ambience(), nullptr);
+    EXPECT_EQ(arena.Ambience()->Name, "Second");  // the later block replaces the earlier
+    EXPECT_FALSE(arena.Ambience()->Fog);
+    EXPECT_EQ(arena.Ambience()->FogColor, 0xFFFF00u);  // aqua: green and blue full
+    EXPECT_EQ(arena.Ambience()->FogStart, 0.0);
+    EXPECT_EQ(arena.Ambience()->FogEnd, 3.5);
+    EXPECT_EQ(arena.GetNumberOfObjects(), 0);
+}
+
+TEST_F(ArenaReader, OnlyCommentsGiveAnEmptyArena)
+{
+    TArena arena(Write("# nothing here\r\n# nor here\r\n"));
+    EXPECT_EQ(arena.GetNumberOfObjects(), 0);
+    EXPECT_EQ(arena.Ambience(), nullptr);
+    EXPECT_TRUE(arena.Wrap);
+    EXPECT_FALSE(arena.HasFloor());
+}
+
+TEST_F(ArenaReader, HeaderNamesTheObjectOnlyWithThreeWords)
+{
+    TArena arena(Write(Join({"object Wall1:TWall", "end", "object Wall2: TWall extra", "end"})));
+    ASSERT_EQ(arena.GetNumberOfObjects(), 2);
+    EXPECT_EQ(arena.GetObject(1).Name, "Wall1");
+    EXPECT_EQ(arena.GetObject(2).Name, "");
+}
+
+TEST_F(ArenaReader, AllLineEndsReadAlike)
+{
+    const std::vector<std::string> lines = {"object A: TCylinderZ", "Radius = 0.25", "Position = 1 2 0", "end",
+                                            "object B: TWall", "Length = 3", "end"};
+    for (const std::string eol : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : eol == "\r" ? "CR" : "CR LF");
+        TArena arena(Write(Join(lines, eol)));
+        ASSERT_EQ(arena.GetNumberOfObjects(), 2);
+        EXPECT_EQ(ObjectAs<TCylinderZ>(arena, 1).Radius, 0.25);
+        EXPECT_EQ(ObjectAs<TWall>(arena, 2).Length, 3.0);
+    }
+    // Mixed line ends, and a last line without one.
+    TArena mixed(Write("object A: TCylinderZ\nRadius = 0.25\r\n\r\nPosition = 1 2 0\rend"));
+    ASSERT_EQ(mixed.GetNumberOfObjects(), 1);
+    EXPECT_EQ(ObjectAs<TCylinderZ>(mixed, 1).GetPosition(2), 2.0);
+}
+
+TEST_F(ArenaReader, NothingAfterCtrlZIsRead)
+{
+    TArena arena(Write("object A: TWall\r\nend\r\n\x1A" "object B: TWall\r\nHeight = bad\r\n"));
+    ASSERT_EQ(arena.GetNumberOfObjects(), 1);
+    EXPECT_EQ(arena.GetObject(1).Name, "A");
+    // A Ctrl-Z inside a block leaves the block without its end.
+    EXPECT_NE(ErrorOf("object A: TWall\r\nHeight = 1\x1A\r\nend\r\n").find("line 1:"), std::string::npos);
+}
+
+TEST_F(ArenaReader, AcceptsThePointAndTheUsersSeparator)
+{
+    const char saved = platform::DecimalSeparator();
+    platform::SetDecimalSeparator(',');
+    try {
+        TArena arena(Write(Join({"object A: TCylinderZ", "Radius = 0,25", "Height = 0.5", "end"})));
+        EXPECT_EQ(ObjectAs<TCylinderZ>(arena, 1).Radius, 0.25);
+        EXPECT_EQ(arena.GetObject(1).Height, 0.5);
+    } catch (...) {
+        platform::SetDecimalSeparator(saved);
+        throw;
+    }
+    platform::SetDecimalSeparator(saved);
+}
+
+TEST_F(ArenaReader, LogHasOneLinePerWordOutsideFogBlocks)
+{
+    std::vector<std::string> log = {"old line"};
+    TArena arena(Write(Join({"object Mist: TAmbience", "Fog = True", "end", "object Wall1: TWall", "Height = 1",
+                             "end"})),
+                 &log);
+    const std::vector<std::string> expected = {"1 object", "2 Mist", "3 TAmbience", "1 object", "2 Wall1",
+                                               "3 TWall", "1 Height", "2 =", "3 1", "1 end"};
+    EXPECT_EQ(log, expected);
+}
+
+struct BadCase {
+    const char* what;
+    std::vector<std::string> lines;
+    int line;           // the line the error names
+    const char* fault;  // part of the message
+};
+
+const BadCase kBadCases[] = {
+    {"header without a class", {"# c", "object Wall1", "end"}, 2, "header"},
+    {"blank before the colon", {"object Wall1 : TWall", "end"}, 1, "unknown class \"\""},
+    {"unknown class", {"object A: TCylinderZ", "end", "object W: TWal", "end"}, 3, "unknown class \"TWal\""},
+    {"class names are case sensitive", {"object W: twall", "end"}, 1, "unknown class \"twall\""},
+    {"missing end before the next header",
+     {"object A: TWall", "Height = 1", "object B: TCylinderZ", "Radius = 0.1", "end"}, 3, "\"end\""},
+    {"missing end before a short header", {"object A: TWall", "object B", "end"}, 2, "\"end\""},
+    {"header inside the fog block", {"object M: TAmbience", "Fog = True", "Object A: TWall", "end"}, 3, "\"end\""},
+    {"end of file inside a block", {"# c", "object A: TWall", "Height = 1"}, 2, "end of the file"},
+    {"end of file inside the fog block", {"object M: TAmbience"}, 1, "end of the file"},
+    {"comment glued to a value", {"object A: TWall", "Height = 0.5#lower", "end"}, 2, "\"0.5#lower\""},
+    {"bad middle value", {"object A: TWall", "Position = 1.0 bad 3.0", "end"}, 2, "\"bad\""},
+    {"too few values", {"object A: TWall", "Position = 1 2", "end"}, 2, "3 values"},
+    {"colon for a separator", {"object A: TWall", "Height: 0.5", "end"}, 2, "1 value"},
+    {"key without a value", {"object A: TWall", "Texture =", "end"}, 2, "1 value"},
+    {"Boolean without a value", {"object A: TWall", "Transparent", "end"}, 2, "1 value"},
+    {"nan", {"object A: TWall", "Height = nan", "end"}, 2, "\"nan\""},
+    {"inf", {"object A: TWall", "Height = -inf", "end"}, 2, "\"-inf\""},
+    {"too large", {"object A: TWall", "Height = 1e400", "end"}, 2, "\"1e400\""},
+    {"group separator", {"object A: TWall", "Length = 1,000.5", "end"}, 2, "\"1,000.5\""},
+    {"real for an integer", {"object A: TWall", "RGBColor = 255 0 1.5", "end"}, 2, "\"1.5\""},
+    {"integer beyond 32 bits", {"object S: TStandardSofa", "NumberOfSeats = 2147483648", "end"}, 2,
+     "\"2147483648\""},
+    {"hexadecimal integer", {"object S: TStandardBookShelf", "NumberOfShelves = 0x10", "end"}, 2, "\"0x10\""},
+    {"bad fog value", {"object M: TAmbience", "FogStart = near", "end"}, 2, "\"near\""},
+    {"fog switch without a value", {"object M: TAmbience", "Fog", "end"}, 2, "1 value"},
+    {"fault in a later block", {"object A: TWall", "end", "", "object B: TCylinderZ", "Radius = 0.1.2", "end"}, 5,
+     "\"0.1.2\""},
+};
+
+TEST_F(ArenaReader, MalformedFilesAreRefusedWithTheLine)
+{
+    for (const BadCase& c : kBadCases) {
+        for (const std::string eol : {"\r\n", "\r", "\n"}) {
+            SCOPED_TRACE(std::string(c.what) + (eol == "\n" ? ", LF" : eol == "\r" ? ", CR" : ", CR LF"));
+            const std::string path = Write(Join(c.lines, eol));
+            const std::string message = ErrorOf(Join(c.lines, eol));
+            EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(", line " + std::to_string(c.line) + ": "), std::string::npos) << message;
+            EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(ArenaReader, UnreadableFiles)
+{
+    const std::string missing = (Dir_ / "no such arena.txt").string();
+    try {
+        TArena arena(missing);
+        FAIL() << "a missing file was read";
+    } catch (const platform::EFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(TArena arena(Dir_.string()), platform::EFileError);
+    EXPECT_THROW(TArena arena(""), platform::EFileError);
+}
+
+}  // namespace
+}  // namespace taviro

@@ -1,0 +1,141 @@
+// The arena file shipped with taviroapp reads cleanly and shows every kind of
+// object the format offers.
+#include "simulation/Arena.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+namespace taviro {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kArenaFolder = fs::path(__FILE__).parent_path() / ".." / ".." / ".." / "data" / "arenas";
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool IsIdentifier(const std::string& s)
+{
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0])))
+        return false;
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+template <class T>
+int CountOf(const TArena& arena)
+{
+    int n = 0;
+    for (int i = 1; i <= arena.GetNumberOfObjects(); ++i)
+        n += dynamic_cast<const T*>(&arena.GetObject(i)) != nullptr;
+    return n;
+}
+
+TEST(SampleArena, ReadsWithEveryKindOfObject)
+{
+    const fs::path file = kArenaFolder / "DefaultArena.txt";
+    TArena arena(file.string());
+    EXPECT_TRUE(arena.Wrap);
+    ASSERT_NE(arena.Ambience(), nullptr);
+    EXPECT_TRUE(arena.Ambience()->Fog);
+    EXPECT_LT(arena.Ambience()->FogStart, arena.Ambience()->FogEnd);
+
+    EXPECT_EQ(CountOf<TBasicFloor>(arena), 1);
+    EXPECT_GE(CountOf<TFloor>(arena), 1);
+    EXPECT_GE(CountOf<TWall>(arena), 1);
+    EXPECT_GE(CountOf<TOpening>(arena), 1);
+    EXPECT_GE(CountOf<TStandardTable>(arena), 1);
+    EXPECT_GE(CountOf<TStandardBookShelf>(arena), 1);
+    EXPECT_GE(CountOf<TOfficeChair>(arena), 1);
+    EXPECT_GE(CountOf<TStandardSofa>(arena), 1);
+    EXPECT_GE(CountOf<TSoftDrinkCanZ>(arena), 2);
+    EXPECT_GE(arena.Obstacles().size(), 8u);
+
+    bool texturedFloor = false, papered = false;
+    for (int i = 1; i <= arena.GetNumberOfObjects(); ++i) {
+        const TArenaObject& o = arena.GetObject(i);
+        if (auto* f = dynamic_cast<const TBasicFloor*>(&o))
+            texturedFloor = !f->Texture.empty() && f->TileLength > 0 && f->TileWidth > 0;
+        if (auto* w = dynamic_cast<const TWall*>(&o))
+            papered = papered || (w->HasWallPaper && !w->Texture.empty() && w->TextureTileLength > 0
+                                  && w->TextureTileHeight > 0);
+    }
+    EXPECT_TRUE(texturedFloor);
+    EXPECT_TRUE(papered);
+}
+
+TEST(SampleArena, NamesSuitTheSceneView)
+{
+    TArena arena((kArenaFolder / "DefaultArena.txt").string());
+    std::set<std::string> seen;
+    for (int i = 1; i <= arena.GetNumberOfObjects(); ++i) {
+        const std::string& name = arena.GetObject(i).Name;
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsIdentifier(name));
+        EXPECT_TRUE(seen.insert(Lower(name)).second) << "duplicate name";
+        EXPECT_NE(Lower(name), "robot");
+        EXPECT_NE(Lower(name).rfind("irsensor", 0), 0u);
+    }
+}
+
+TEST(SampleArena, ObstaclesOnThePenAndClearOfTheCentre)
+{
+    TArena arena((kArenaFolder / "DefaultArena.txt").string());
+    TFloorBounds b;
+    ASSERT_TRUE(arena.GetFloorBounds(b));
+    for (const TCylinderZ* c : arena.Obstacles()) {
+        SCOPED_TRACE(c->Name);
+        const double x = c->GetPosition(1);
+        const double y = c->GetPosition(2);
+        EXPECT_GT(c->Radius, 0.0);
+        EXPECT_LE(c->Radius, 0.1);
+        EXPECT_GT(x, b.XMin);
+        EXPECT_LT(x, b.XMax);
+        EXPECT_GT(y, b.YMin);
+        EXPECT_LT(y, b.YMax);
+        EXPECT_GE(std::hypot(x, y) - c->Radius, 0.2);
+    }
+}
+
+TEST(SampleArena, TexturesLieBesideTheFile)
+{
+    TArena arena((kArenaFolder / "DefaultArena.txt").string());
+    std::set<std::string> names;
+    for (int i = 1; i <= arena.GetNumberOfObjects(); ++i) {
+        const TArenaObject& o = arena.GetObject(i);
+        names.insert(o.Texture);
+        if (auto* can = dynamic_cast<const TSoftDrinkCan*>(&o)) {
+            names.insert(can->SlopeTexture);
+            names.insert(can->TopBottomTexture);
+        }
+        if (auto* can = dynamic_cast<const TSoftDrinkCanZ*>(&o)) {
+            names.insert(can->SlopeTexture);
+            names.insert(can->TopBottomTexture);
+        }
+    }
+    names.erase("");
+    bool jpeg = false, bitmap = false;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fs::path(name).filename().string(), name);  // a plain relative name
+        const fs::path path = kArenaFolder / name;
+        ASSERT_TRUE(fs::is_regular_file(path));
+        EXPECT_LT(fs::file_size(path), 100u * 1024u);
+        const std::string ext = Lower(fs::path(name).extension().string());
+        jpeg = jpeg || ext == ".jpg" || ext == ".jpeg";
+        bitmap = bitmap || ext == ".bmp";
+    }
+    EXPECT_TRUE(jpeg);
+    EXPECT_TRUE(bitmap);
+}
+
+}  // namespace
+}  // namespace taviro
