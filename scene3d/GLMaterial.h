@@ -1,0 +1,113 @@
+#pragma once
+// Materials of scene objects: lighting colours, blending and an optional texture.
+// A texture image is decoded when it is loaded, so a bad file fails where the
+// scene is built; the renderer uploads it to the GPU at its first paint.
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "scene3d/GLCoordinates.h"
+
+namespace scene3d {
+
+enum TBlendingMode { bmOpaque, bmTransparency, bmAdditive };
+// How the texture combines with the lit colour.
+enum TGLTextureMode { tmDecal, tmModulate, tmReplace };
+
+// Colours used by fixed-function lighting; defaults are OpenGL's.
+class TGLFaceProperties {
+public:
+    explicit TGLFaceProperties(TGLChangeSink* owner);
+    TGLFaceProperties(const TGLFaceProperties&) = delete;
+    TGLFaceProperties& operator=(const TGLFaceProperties& other);
+
+    TGLColor Ambient;
+    TGLColor Diffuse;
+    TGLColor Emission;
+    TGLColor Specular;
+    int Shininess() const { return m_shininess; }
+    void SetShininess(int value);
+
+    void Rebind(TGLChangeSink* owner);
+
+private:
+    TGLChangeSink* m_owner;
+    int m_shininess = 0;
+};
+
+// A decoded picture: RGBA, 8 bits per channel, top row first.
+class TGLPicture {
+public:
+    // Loads by file extension: ".bmp" (Windows bitmap), ".jpg" and ".jpeg" (JPEG,
+    // decoded with libjpeg). Raises ETexture "Could not open file: <name>" when
+    // the file cannot be opened, EInvalidGraphic "Unknown picture file extension
+    // (.<ext>)" for any other extension, and EInvalidGraphic when the contents
+    // are malformed. On failure the picture keeps what it held.
+    void LoadFromFile(const std::string& fileName);
+    void Assign(const QImage& image);
+    // Takes the other picture's decoded image (shared, not copied) and file name.
+    void Share(const TGLPicture& other);
+    void Clear();
+
+    bool Empty() const { return !m_image; }
+    int Width() const { return m_image ? m_image->width() : 0; }
+    int Height() const { return m_image ? m_image->height() : 0; }
+    const std::string& FileName() const { return m_fileName; }
+    // Shared and immutable, so the renderer can cache its GPU copy by identity.
+    const std::shared_ptr<const QImage>& Image() const { return m_image; }
+
+    void Rebind(TGLChangeSink* owner) { m_owner = owner; }
+    explicit TGLPicture(TGLChangeSink* owner = nullptr) : m_owner(owner) {}
+
+private:
+    TGLChangeSink* m_owner;
+    std::shared_ptr<const QImage> m_image;
+    std::string m_fileName;
+};
+
+// Decoders, also used directly by tests: raise as LoadFromFile does.
+QImage LoadBitmapFile(const std::string& fileName);
+QImage LoadJpegFile(const std::string& fileName);
+
+class TGLTexture {
+public:
+    explicit TGLTexture(TGLChangeSink* owner);
+    TGLTexture(const TGLTexture&) = delete;
+    TGLTexture& operator=(const TGLTexture& other);
+
+    // A texture is off until it is enabled; an enabled texture with no image draws
+    // as untextured.
+    bool Disabled() const { return m_disabled; }
+    void SetDisabled(bool value);
+    TGLTextureMode TextureMode() const { return m_mode; }
+    void SetTextureMode(TGLTextureMode mode);
+    TGLPicture Image;
+
+    void Rebind(TGLChangeSink* owner);
+
+private:
+    TGLChangeSink* m_owner;
+    bool m_disabled = true;
+    TGLTextureMode m_mode = tmDecal;
+};
+
+class TGLMaterial {
+public:
+    explicit TGLMaterial(TGLChangeSink* owner);
+    TGLMaterial(const TGLMaterial&) = delete;
+    TGLMaterial& operator=(const TGLMaterial& other);
+
+    TGLFaceProperties FrontProperties;
+    TGLTexture Texture;
+    TBlendingMode BlendingMode() const { return m_blending; }
+    void SetBlendingMode(TBlendingMode mode);
+
+    void Rebind(TGLChangeSink* owner);
+
+private:
+    TGLChangeSink* m_owner;
+    TBlendingMode m_blending = bmOpaque;
+};
+
+}  // namespace scene3d

@@ -1,0 +1,144 @@
+#pragma once
+// The primitives of the scene, one class per kind. Sizes are in scene units
+// (metres in the arena view), stored as single-precision floats.
+#include <vector>
+
+#include "scene3d/GLSceneObject.h"
+
+namespace scene3d {
+
+// Declares a float property with a getter and a setter that notifies on change.
+#define SCENE3D_FLOAT_PROPERTY(Name, initial)       \
+public:                                             \
+    float Name() const { return m_##Name; }         \
+    void Set##Name(double value)                    \
+    {                                               \
+        const float v = float(value);               \
+        if (v == m_##Name)                          \
+            return;                                 \
+        m_##Name = v;                               \
+        NotifyChange(TGLChange::Appearance);        \
+    }                                               \
+                                                    \
+private:                                            \
+    float m_##Name = initial;                       \
+                                                    \
+public:
+
+#define SCENE3D_INT_PROPERTY(Name, initial)         \
+public:                                             \
+    int Name() const { return m_##Name; }           \
+    void Set##Name(int value)                       \
+    {                                               \
+        if (value == m_##Name)                      \
+            return;                                 \
+        m_##Name = value;                           \
+        NotifyChange(TGLChange::Appearance);        \
+    }                                               \
+                                                    \
+private:                                            \
+    int m_##Name = initial;                         \
+                                                    \
+public:
+
+// An invisible group: a parent for other objects and a camera target.
+class TGLDummyCube : public TGLBaseSceneObject {
+    SCENE3D_FLOAT_PROPERTY(CubeSize, 1.0f)
+    SCENE3D_CONCRETE(TGLDummyCube)
+protected:
+    void AssignProperties(const TGLBaseSceneObject& source) override;
+};
+
+// A rectangle in its own X-Y plane, centred on its position, drawn from both
+// sides. A texture repeats XTiles times along X and YTiles times along Y.
+class TGLPlane : public TGLSceneObject {
+    SCENE3D_FLOAT_PROPERTY(Width, 1.0f)
+    SCENE3D_FLOAT_PROPERTY(Height, 1.0f)
+    SCENE3D_INT_PROPERTY(XTiles, 1)
+    SCENE3D_INT_PROPERTY(YTiles, 1)
+    SCENE3D_CONCRETE(TGLPlane)
+protected:
+    void AssignProperties(const TGLBaseSceneObject& source) override;
+};
+
+// A box centred on its position: CubeWidth along X, CubeHeight along Y,
+// CubeDepth along Z.
+class TGLCube : public TGLSceneObject {
+    SCENE3D_FLOAT_PROPERTY(CubeWidth, 1.0f)
+    SCENE3D_FLOAT_PROPERTY(CubeHeight, 1.0f)
+    SCENE3D_FLOAT_PROPERTY(CubeDepth, 1.0f)
+    SCENE3D_CONCRETE(TGLCube)
+protected:
+    void AssignProperties(const TGLBaseSceneObject& source) override;
+};
+
+// A closed cylinder or cone frustum standing along Y, centred on its position.
+class TGLCylinder : public TGLSceneObject {
+    SCENE3D_FLOAT_PROPERTY(BottomRadius, 0.5f)
+    SCENE3D_FLOAT_PROPERTY(TopRadius, 0.5f)
+    SCENE3D_FLOAT_PROPERTY(Height, 1.0f)
+    SCENE3D_INT_PROPERTY(Slices, 16)
+    SCENE3D_INT_PROPERTY(Stacks, 4)
+    SCENE3D_CONCRETE(TGLCylinder)
+protected:
+    void AssignProperties(const TGLBaseSceneObject& source) override;
+};
+
+class TGLSphere : public TGLSceneObject {
+    SCENE3D_FLOAT_PROPERTY(Radius, 0.5f)
+    SCENE3D_INT_PROPERTY(Slices, 16)
+    SCENE3D_INT_PROPERTY(Stacks, 16)
+    SCENE3D_CONCRETE(TGLSphere)
+protected:
+    void AssignProperties(const TGLBaseSceneObject& source) override;
+};
+
+// How the nodes of a line are marked.
+enum TLineNodesAspect { lnaInvisible, lnaAxes, lnaCube };
+
+class TGLLines;
+
+// The node list of a line: 0-based points in the line's own frame.
+class TGLLinesNodes {
+public:
+    explicit TGLLinesNodes(TGLChangeSink* owner) : m_owner(owner) {}
+    TGLLinesNodes(const TGLLinesNodes&) = delete;
+    TGLLinesNodes& operator=(const TGLLinesNodes& other);
+
+    int Count() const { return int(m_nodes.size()); }
+    // Adds a node and returns it.
+    TGLCoordinates& Add(double x, double y, double z);
+    // An index out of range is an assertion.
+    TGLCoordinates& operator[](int index);
+    const TGLCoordinates& operator[](int index) const;
+    void Clear();
+
+private:
+    TGLChangeSink* m_owner;
+    std::vector<std::unique_ptr<TGLCoordinates>> m_nodes;
+};
+
+// A polyline through its nodes, unlit, in LineColor, LineWidth pixels wide and
+// stippled by the 16-bit LinePattern (0xFFFF is solid).
+class TGLLines : public TGLSceneObject {
+public:
+    TGLLines() : Nodes(this), LineColor(this, {1, 1, 1, 1}) {}
+    TGLLinesNodes Nodes;
+    TGLColor LineColor;
+    unsigned short LinePattern() const { return m_pattern; }
+    void SetLinePattern(unsigned short pattern);
+    TLineNodesAspect NodesAspect() const { return m_aspect; }
+    void SetNodesAspect(TLineNodesAspect aspect);
+    void AddNode(double x, double y, double z) { Nodes.Add(x, y, z); }
+    SCENE3D_FLOAT_PROPERTY(LineWidth, 2.0f)
+    SCENE3D_FLOAT_PROPERTY(NodeSize, 0.1f)
+    SCENE3D_CONCRETE(TGLLines)
+protected:
+    void AssignProperties(const TGLBaseSceneObject& source) override;
+
+private:
+    unsigned short m_pattern = 0xFFFF;
+    TLineNodesAspect m_aspect = lnaAxes;
+};
+
+}  // namespace scene3d

@@ -1,0 +1,185 @@
+#include "scene3d/GLErrors.h"
+#include "scene3d/GLMaterial.h"
+#include "scene3d/GLObjects.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <jpeglib.h>
+
+using namespace scene3d;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A picture 8 wide and 4 high: left half red, right half blue.
+QImage TwoColourImage()
+{
+    QImage img(8, 4, QImage::Format_RGB888);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            img.setPixelColor(x, y, x < 4 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    return img;
+}
+
+// Writes the picture with libjpeg at high quality.
+void WriteJpeg(const QImage& source, const fs::path& path)
+{
+    const QImage img = source.convertToFormat(QImage::Format_RGB888);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = JDIMENSION(img.width());
+    cinfo.image_height = JDIMENSION(img.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uchar*>(img.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+}
+
+void WriteBytes(const fs::path& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::vector<char> ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Pictures : ::testing::Test {
+    fs::path dir;
+    Pictures()
+    {
+        dir = fs::temp_directory_path() / ("scene3d_pictures_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~Pictures() override { fs::remove_all(dir); }
+    std::string P(const char* name) const { return (dir / name).string(); }
+};
+
+void ExpectTwoColours(const TGLPicture& pic, int tolerance)
+{
+    ASSERT_FALSE(pic.Empty());
+    EXPECT_EQ(pic.Width(), 8);
+    EXPECT_EQ(pic.Height(), 4);
+    const QColor left = pic.Image()->pixelColor(1, 2);
+    const QColor right = pic.Image()->pixelColor(6, 1);
+    EXPECT_NEAR(left.red(), 255, tolerance);
+    EXPECT_NEAR(left.blue(), 0, tolerance);
+    EXPECT_NEAR(right.red(), 0, tolerance);
+    EXPECT_NEAR(right.blue(), 255, tolerance);
+    EXPECT_EQ(pic.Image()->format(), QImage::Format_RGBA8888);
+}
+
+TEST_F(Pictures, LoadsBitmapsAndJpegsByExtension)
+{
+    ASSERT_TRUE(TwoColourImage().save(QString::fromStdString(P("wood.bmp")), "BMP"));
+    WriteJpeg(TwoColourImage(), dir / "can.jpg");
+    fs::copy_file(dir / "can.jpg", dir / "CAN2.JPEG");
+
+    TGLPicture bmp;
+    bmp.LoadFromFile(P("wood.bmp"));
+    ExpectTwoColours(bmp, 0);
+    EXPECT_EQ(bmp.FileName(), P("wood.bmp"));
+
+    for (const char* name : {"can.jpg", "CAN2.JPEG"}) {
+        TGLPicture jpg;
+        jpg.LoadFromFile(P(name));
+        ExpectTwoColours(jpg, 40);
+    }
+}
+
+TEST_F(Pictures, MissingFileAndUnknownExtension)
+{
+    TGLPicture pic;
+    try {
+        pic.LoadFromFile(P("nothing.bmp"));
+        FAIL();
+    } catch (const ETexture& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not open file: " + P("nothing.bmp"));
+    }
+    // A directory cannot be read as a picture either.
+    fs::create_directories(dir / "folder.jpg");
+    EXPECT_THROW(pic.LoadFromFile(P("folder.jpg")), ETexture);
+
+    ASSERT_TRUE(TwoColourImage().save(QString::fromStdString(P("floor.png")), "PNG"));
+    WriteBytes(dir / "noext", {'x'});
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : {Case{"floor.png", "Unknown picture file extension (.png)"},
+                          Case{"noext", "Unknown picture file extension (.)"}}) {
+        try {
+            pic.LoadFromFile(P(c.file));
+            ADD_FAILURE() << c.file;
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_TRUE(pic.Empty());
+}
+
+TEST_F(Pictures, MalformedContentsRaiseAndKeepThePreviousImage)
+{
+    WriteJpeg(TwoColourImage(), dir / "good.jpg");
+    const std::vector<char> good = ReadBytes(dir / "good.jpg");
+    ASSERT_GT(good.size(), 200u);
+
+    WriteBytes(dir / "garbage.jpg", std::vector<char>(300, '\x5a'));
+    WriteBytes(dir / "empty.jpeg", {});
+    WriteBytes(dir / "truncated.jpg", std::vector<char>(good.begin(), good.begin() + long(good.size() / 2)));
+    std::vector<char> header(good.begin(), good.begin() + 20);  // SOI and part of APP0 only
+    WriteBytes(dir / "header.jpg", header);
+    WriteBytes(dir / "garbage.bmp", std::vector<char>(300, '\x11'));
+    std::vector<char> bmpHeaderOnly = {'B', 'M', 0x40, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0};
+    WriteBytes(dir / "short.bmp", bmpHeaderOnly);
+
+    TGLPicture pic;
+    pic.LoadFromFile(P("good.jpg"));
+    for (const char* name : {"garbage.jpg", "empty.jpeg", "truncated.jpg", "header.jpg", "garbage.bmp", "short.bmp"}) {
+        try {
+            pic.LoadFromFile(P(name));
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(std::string(e.what()).find(P(name)), std::string::npos) << e.what();
+        }
+        ExpectTwoColours(pic, 40);
+        EXPECT_EQ(pic.FileName(), P("good.jpg"));
+    }
+}
+
+TEST_F(Pictures, TextureOnAMaterial)
+{
+    ASSERT_TRUE(TwoColourImage().save(QString::fromStdString(P("paper.bmp")), "BMP"));
+    TGLPlane plane;
+    plane.Material.Texture.SetDisabled(false);
+    plane.Material.Texture.Image.LoadFromFile(P("paper.bmp"));
+    EXPECT_FALSE(plane.Material.Texture.Disabled());
+    EXPECT_EQ(plane.Material.Texture.Image.Width(), 8);
+    // A copy shares the decoded image.
+    auto copy = plane.Clone();
+    EXPECT_EQ(static_cast<TGLPlane&>(*copy).Material.Texture.Image.Image(), plane.Material.Texture.Image.Image());
+}
+
+}  // namespace
