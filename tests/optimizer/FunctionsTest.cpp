@@ -1,0 +1,200 @@
+#include "optimizer/MathematicalFunctions.h"
+#include "optimizer/Polynomial.h"
+
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace plendor;
+
+namespace {
+
+TVector Vec(std::initializer_list<double> values)
+{
+    TVector v;
+    for (double x : values)
+        v.Append(x);
+    return v;
+}
+
+}  // namespace
+
+TEST(Psi, OriginGivesExactlyOne)
+{
+    for (int n : {1, 2, 5, 10}) {
+        for (double alpha : {0.0, 0.1, 3.0}) {
+            TPsi psi;
+            psi.SetParameters(n, alpha, 20.0);
+            EXPECT_EQ(psi.Evaluate(TVector(n)), 1.0) << n << " " << alpha;
+        }
+    }
+}
+
+TEST(Psi, ValuesAtPoints)
+{
+    struct Case {
+        int n;
+        double alpha, beta;
+        std::vector<double> x;
+        double expected;
+    };
+    const Case cases[] = {
+        // (e^-0.1 cos 20 + 1) / 2
+        {1, 0.1, 20.0, {1.0}, 0x1.5e870818e6560p-1},
+        // T_2 = 0.5 - 0.5 = 0, so S = cos 5 + 1
+        {2, 0.1, 20.0, {0.5, -0.25}, 0x1.9f40e61304084p-1},
+        // T = (0.1, -0.3, 0.6): the inner sums stop at i
+        {3, 0.5, 3.0, {0.1, -0.2, 0.3}, 0x1.cbc17c18db7cap-1},
+    };
+    for (const Case& c : cases) {
+        TPsi psi;
+        psi.SetParameters(c.n, c.alpha, c.beta);
+        TVector x;
+        for (double v : c.x)
+            x.Append(v);
+        EXPECT_DOUBLE_EQ(psi.Evaluate(x), c.expected) << c.n;
+    }
+    TPsi psi;
+    psi.SetParameters(1, 0.1, 20.0);
+    EXPECT_NEAR(psi.Evaluate(Vec({1.0})), 0.684624, 1e-6);
+}
+
+TEST(Psi, SetUpAndContracts)
+{
+    TPsi psi;
+    psi.SetParameters(4, 0.1, 20.0);
+    EXPECT_EQ(psi.NumberOfVariables, 4);
+    EXPECT_EQ(psi.Order(), 4);
+    psi.SetNumberOfVariables(6);
+    EXPECT_EQ(psi.NumberOfVariables, 6);
+    EXPECT_EQ(psi.Order(), 4);
+    psi.SetRange(-2.0, 3.0);
+    EXPECT_EQ(psi.MinRange, -2.0);
+    EXPECT_EQ(psi.MaxRange, 3.0);
+
+    EXPECT_THROW(TPsi().SetParameters(0, 0.1, 20.0), platform::EAssertionFailed);
+    EXPECT_THROW(TPsi().Evaluate(TVector(3)), platform::EAssertionFailed);  // never set up
+    EXPECT_THROW(psi.Evaluate(TVector(3)), platform::EAssertionFailed);     // too few variables
+}
+
+struct ParsedTerm {
+    double coefficient;
+    std::vector<int> indices;
+    std::vector<int> exponents;
+};
+
+struct ParseCase {
+    std::string text;
+    std::vector<ParsedTerm> terms;
+    int variables;
+    std::vector<double> x;
+    double value;
+};
+
+class PolynomialParses : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(PolynomialParses, TermsVariablesAndValue)
+{
+    const ParseCase& c = GetParam();
+    TPolynomial p;
+    p.SetText(c.text);
+    ASSERT_NO_THROW(p.Parse());
+    EXPECT_EQ(p.NumberOfVariables, c.variables);
+    ASSERT_EQ(p.Terms.GetNumberOfTerms(), static_cast<int>(c.terms.size()));
+    for (int t = 1; t <= p.Terms.GetNumberOfTerms(); ++t) {
+        const TPolynomialTerm& term = p.Terms.GetTerm(t);
+        const ParsedTerm& e = c.terms[static_cast<std::size_t>(t - 1)];
+        EXPECT_EQ(term.Coefficient, e.coefficient) << "term " << t;
+        ASSERT_EQ(term.VariableIndices.Length(), static_cast<int>(e.indices.size())) << "term " << t;
+        ASSERT_EQ(term.Exponents.Length(), static_cast<int>(e.exponents.size())) << "term " << t;
+        for (int k = 1; k <= term.VariableIndices.Length(); ++k) {
+            EXPECT_EQ(term.VariableIndices.GetVal(k), e.indices[static_cast<std::size_t>(k - 1)]);
+            EXPECT_EQ(term.Exponents.GetVal(k), e.exponents[static_cast<std::size_t>(k - 1)]);
+        }
+    }
+    TVector x(std::max(c.variables, static_cast<int>(c.x.size())));
+    for (std::size_t i = 0; i < c.x.size(); ++i)
+        x.SetVal(static_cast<int>(i) + 1, c.x[i]);
+    EXPECT_EQ(p.Evaluate(x), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PolynomialParses,
+    ::testing::Values(
+        ParseCase{"3x1^2 - 2x2 + 5", {{3, {1}, {2}}, {-2, {2}, {1}}, {5, {}, {}}}, 2, {1, 2}, 4},
+        ParseCase{"x3", {{1, {3}, {1}}}, 3, {0, 0, 7}, 7},
+        ParseCase{"x1x2", {{1, {1, 2}, {1, 1}}}, 2, {3, 4}, 12},
+        ParseCase{"-0.5x3^4", {{-0.5, {3}, {4}}}, 3, {0, 0, 2}, -8},
+        ParseCase{"1.5", {{1.5, {}, {}}}, 0, {}, 1.5},
+        ParseCase{"2 - 3 4", {{2, {}, {}}, {-4, {}, {}}}, 0, {}, -2},  // a number restarts the term
+        ParseCase{"x1 3", {{3, {}, {}}}, 0, {5}, 3},
+        ParseCase{"2x1 3x2", {{3, {2}, {1}}}, 2, {5, 2}, 6},
+        ParseCase{"--x1", {{-1, {1}, {1}}}, 1, {2}, -2},  // of several signs the last counts
+        ParseCase{"-+x1", {{1, {1}, {1}}}, 1, {2}, 2},
+        ParseCase{"x1x1", {{1, {1, 1}, {1, 1}}}, 1, {3}, 9},
+        ParseCase{"x2^0", {{1, {2}, {0}}}, 2, {0, 0}, 1},  // 0^0 is 1
+        ParseCase{"x0^2", {{1, {0}, {2}}}, 0, {}, 0},      // slot 0 reads 0
+        ParseCase{"   ", {}, 0, {}, 0},
+        ParseCase{"3+", {{3, {}, {}}}, 0, {}, 3},
+        ParseCase{"x1000", {{1, {1000}, {1}}}, 1000, {}, 0},
+        ParseCase{"2x1^10", {{2, {1}, {10}}}, 1, {-2}, 2048},
+        ParseCase{".5 + 2.", {{0.5, {}, {}}, {2, {}, {}}}, 0, {}, 2.5}));
+
+TEST(Polynomial, TextsThatFail)
+{
+    const char* texts[] = {"", "2*x1", "X1", "x", "x 1", "x1^", "x1^ 2", "(x1)", "x1\t", "1.2.3", ".", "x1 + y",
+                           // indices beyond 1000 would need huge individuals
+                           "x1001", "x2147483647", "x99999999999",
+                           // exponent beyond the 32-bit range
+                           "x1^2147483648"};
+    for (const char* text : texts) {
+        TPolynomial p;
+        p.SetText(text);
+        EXPECT_THROW(p.Parse(), platform::EConvertError) << '"' << text << '"';
+    }
+}
+
+TEST(Polynomial, TermsBeforeAFailureStay)
+{
+    TPolynomial p;
+    p.SetText("2x1 + 3 * x2");
+    EXPECT_THROW(p.Parse(), platform::EConvertError);
+    EXPECT_EQ(p.Terms.GetNumberOfTerms(), 1);
+}
+
+TEST(Polynomial, PointIsTheDecimalSeparatorInEveryLocale)
+{
+    platform::SetDecimalSeparator(',');
+    TPolynomial p;
+    p.SetText("1.25x1 + 0.5");
+    EXPECT_NO_THROW(p.Parse());
+    TPolynomial q;
+    q.SetText("1,25x1");
+    EXPECT_THROW(q.Parse(), platform::EConvertError);
+    platform::SetDecimalSeparator('.');
+    EXPECT_EQ(p.Evaluate(Vec({2.0})), 3.0);
+}
+
+TEST(Polynomial, IntPowerBySquaring)
+{
+    EXPECT_EQ(IntPower(0.0, 0), 1.0);
+    EXPECT_EQ(IntPower(3.0, 0), 1.0);
+    EXPECT_EQ(IntPower(-2.0, 3), -8.0);
+    EXPECT_EQ(IntPower(2.0, 30), 1073741824.0);
+    EXPECT_EQ(IntPower(0.5, 2147483647), 0.0);
+    const double y = 1.1;
+    // y^5 = y * (y^2)^2
+    EXPECT_EQ(IntPower(y, 5), y * ((y * y) * (y * y)));
+}
+
+TEST(Polynomial, EvaluateChecksTheVariableVector)
+{
+    TPolynomial p;
+    p.SetText("x3");
+    p.Parse();
+    EXPECT_THROW(p.Evaluate(TVector(2)), platform::EAssertionFailed);
+}
