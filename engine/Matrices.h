@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace taviro {
@@ -15,8 +16,17 @@ public:
     // Copies elements 1..Length; slot 0 stays zero.
     TVector(const TVector& source);
     TVector& operator=(const TVector& source);
-    TVector(TVector&&) noexcept = default;
-    TVector& operator=(TVector&&) noexcept = default;
+    // A moved-from vector is empty (Length 0), so no index reaches freed slots.
+    TVector(TVector&& source) noexcept
+        : Length_(std::exchange(source.Length_, 0)), Data_(std::move(source.Data_))
+    {
+    }
+    TVector& operator=(TVector&& source) noexcept
+    {
+        Length_ = std::exchange(source.Length_, 0);
+        Data_ = std::move(source.Data_);
+        return *this;
+    }
 
     int Length() const { return Length_; }
 
@@ -49,6 +59,19 @@ private:
 class TIntegerVector {
 public:
     explicit TIntegerVector(int n = 0);
+    TIntegerVector(const TIntegerVector&) = default;
+    TIntegerVector& operator=(const TIntegerVector&) = default;
+    // A moved-from vector is empty (Length 0), so no index reaches freed slots.
+    TIntegerVector(TIntegerVector&& source) noexcept
+        : Length_(std::exchange(source.Length_, 0)), Data_(std::move(source.Data_))
+    {
+    }
+    TIntegerVector& operator=(TIntegerVector&& source) noexcept
+    {
+        Length_ = std::exchange(source.Length_, 0);
+        Data_ = std::move(source.Data_);
+        return *this;
+    }
 
     int Length() const { return Length_; }
 
@@ -76,8 +99,19 @@ public:
     TMatrix(int rows, int columns);
     TMatrix(const TMatrix& source);
     TMatrix& operator=(const TMatrix& source);
-    TMatrix(TMatrix&&) noexcept = default;
-    TMatrix& operator=(TMatrix&&) noexcept = default;
+    // A moved-from matrix is 0 x 0, so no index reaches freed slots.
+    TMatrix(TMatrix&& source) noexcept
+        : Rows_(std::exchange(source.Rows_, 0)), Columns_(std::exchange(source.Columns_, 0)),
+          Data_(std::move(source.Data_))
+    {
+    }
+    TMatrix& operator=(TMatrix&& source) noexcept
+    {
+        Rows_ = std::exchange(source.Rows_, 0);
+        Columns_ = std::exchange(source.Columns_, 0);
+        Data_ = std::move(source.Data_);
+        return *this;
+    }
 
     int Rows() const { return Rows_; }
     int Columns() const { return Columns_; }
@@ -103,7 +137,7 @@ public:
 private:
     std::size_t Slot(int i, int j) const
     {
-        return static_cast<std::size_t>(i) * static_cast<std::size_t>(Columns_ + 1) + static_cast<std::size_t>(j);
+        return static_cast<std::size_t>(i) * (static_cast<std::size_t>(Columns_) + 1) + static_cast<std::size_t>(j);
     }
 
     int Rows_ = 0;
