@@ -2,6 +2,8 @@
 // seeded obstacle velocities and the saved initial state.
 #include "simulation/Arena.h"
 
+#include "platform/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -299,6 +301,17 @@ TEST(Arena, SeedsThatGiveTheSameVelocities)
     const std::vector<double> seven = velocities(7);
     EXPECT_DOUBLE_EQ(seven[0], -0.008267975780205276);
     EXPECT_DOUBLE_EQ(seven[1], -0.0056361771221096245);
+}
+
+// Obstacle motion must not shift the evolution's draws from the platform generator.
+TEST(Arena, RandomVelocitiesLeaveThePlatformGeneratorAlone)
+{
+    TArena arena;
+    Add<TCylinderZ>(arena);
+    Add<TSoftDrinkCanZ>(arena);
+    platform::SetRandSeed(12345u);
+    arena.RandomizeObstacleVelocities(9, 0.0, 0.1);
+    EXPECT_EQ(platform::RandSeed(), 12345u);
 }
 
 TEST(Arena, RestoreGivesBackTheSavedStateExactly)
