@@ -117,11 +117,28 @@ void TDifferentiallySteeredBody::Move(const TArena& arena, double dt)
     RightWheel.AngularSpeed = (c.Speed + 0.5 * Radius * c.AngularSpeed) / RightWheel.Radius;
     RightWheel.Rotate(dt);
 
-    const int n = Sensors.GetNumberOfSensors();
-    for (int i = 1; i <= n; ++i) {
-        if (auto* ir = dynamic_cast<TIRSensor*>(&Sensors.GetSensor(i)))
-            ir->UpdatePose(c.X, c.Y, Height / 2, c.Heading);
+    const std::vector<TIRSensor*>& irSensors = IRSensors();
+    if (!irSensors.empty()) {
+        const double cosMinusHeading = std::cos(-c.Heading);
+        const double sinMinusHeading = std::sin(-c.Heading);
+        for (TIRSensor* ir : irSensors)
+            ir->UpdatePose(c.X, c.Y, Height / 2, c.Heading, cosMinusHeading, sinMinusHeading);
     }
+}
+
+const std::vector<TIRSensor*>& TDifferentiallySteeredBody::IRSensors()
+{
+    // The list only grows, so its length tells whether the cache is current.
+    const int n = Sensors.GetNumberOfSensors();
+    if (n != CachedSensorCount_) {
+        IRSensors_.clear();
+        for (int i = 1; i <= n; ++i) {
+            if (auto* ir = dynamic_cast<TIRSensor*>(&Sensors.GetSensor(i)))
+                IRSensors_.push_back(ir);
+        }
+        CachedSensorCount_ = n;
+    }
+    return IRSensors_;
 }
 
 void TDifferentiallySteeredBody::UpdateMotors()

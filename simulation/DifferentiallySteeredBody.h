@@ -7,8 +7,11 @@
 #include "Wheels.h"
 
 #include <memory>
+#include <vector>
 
 namespace taviro {
+
+class TIRSensor;
 
 class TDifferentiallySteeredBodyParameters : public TBodyParameters {
 public:
@@ -54,6 +57,14 @@ public:
     double AngularVelocityConstant = 0.0;  // LeftWheel.Radius * MomentOfInertia / Radius^2
     double Alpha = 0.0;
     double Beta = 0.0;
+
+private:
+    // The IR sensors of the sensor list, in list order, without a class test
+    // per sensor and step.
+    const std::vector<TIRSensor*>& IRSensors();
+
+    std::vector<TIRSensor*> IRSensors_;
+    int CachedSensorCount_ = -1;
 };
 
 }  // namespace taviro

@@ -52,9 +52,17 @@ TMatrix TIRSensor::GetReading() const
 
 void TIRSensor::UpdatePose(double x, double y, double zOffset, double heading)
 {
-    double a = 0.0;
-    double b = 0.0;
-    RotateVector(RelativePosition.GetVal(1), RelativePosition.GetVal(2), -heading, a, b);
+    UpdatePose(x, y, zOffset, heading, std::cos(-heading), std::sin(-heading));
+}
+
+void TIRSensor::UpdatePose(double x, double y, double zOffset, double heading, double cosMinusHeading,
+                           double sinMinusHeading)
+{
+    // RotateVector(x, y, -heading) with its cosine and sine given.
+    const double rx = RelativePosition.GetVal(1);
+    const double ry = RelativePosition.GetVal(2);
+    const double a = rx * cosMinusHeading + ry * sinMinusHeading;
+    const double b = -rx * sinMinusHeading + ry * cosMinusHeading;
     AbsolutePosition.SetVal(1, x + a);
     AbsolutePosition.SetVal(2, y + b);
     AbsolutePosition.SetVal(3, RelativePosition.GetVal(3) + zOffset);
@@ -82,11 +90,14 @@ void TIRSensor::Read(const TArena& arena)
         const double l = -dx * s + dy * c;  // to the left of it
         if (!(f > 0))
             continue;
-        const double alpha = std::atan2(l, f);
-        if (std::fabs(alpha) > half)
-            continue;
+        // The range test comes before the cone test: both only skip, so their
+        // order changes nothing, and most obstacles are out of range, which
+        // spares their arc tangent.
         const double d = std::sqrt(f * f + l * l) - obstacle->Radius;
         if (!(d > 0 && d <= Range))
+            continue;
+        const double alpha = std::atan2(l, f);
+        if (std::fabs(alpha) > half)
             continue;
         const double r = std::cos(alpha) * (1 - d / Range);
         if (r > Reading)

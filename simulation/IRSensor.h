@@ -43,6 +43,10 @@ public:
     // Places the sensor on a body at (x, y) with the given heading; zOffset is
     // the height RelativePosition z is measured from.
     void UpdatePose(double x, double y, double zOffset, double heading);
+    // The same with cos(-heading) and sin(-heading) already at hand (a body
+    // places all its sensors at one heading).
+    void UpdatePose(double x, double y, double zOffset, double heading, double cosMinusHeading,
+                    double sinMinusHeading);
 
     TVector RelativePosition{3};
     double RelativeDirection = 0.0;

@@ -37,7 +37,7 @@ TEST_P(DCMotorTorque, FollowsTheMotorEquations)
     motor.SetSignal(c.signal);
     motor.SetAngularSpeed(c.wheelSpeed);
     motor.Update();
-    EXPECT_DOUBLE_EQ(motor.Torque, c.torque) << c.name;
+    EXPECT_EQ(motor.Torque, c.torque) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DCMotorTorque, ::testing::ValuesIn(kCases));

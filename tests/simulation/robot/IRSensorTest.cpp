@@ -63,7 +63,7 @@ TEST_P(IRSensorRead, TakesTheBestObstacle)
     sensor.UpdatePose(0, 0, 0, 0);
     sensor.Reading = 0.9;  // Read starts afresh
     sensor.Read(arena);
-    EXPECT_DOUBLE_EQ(sensor.Reading, c.reading) << c.name;
+    EXPECT_EQ(sensor.Reading, c.reading) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IRSensorRead, ::testing::ValuesIn(kCases));
@@ -86,17 +86,17 @@ TEST(IRSensor, TurnedAndDisplacedSensor)
     // with heading 2.0 and half-height 0.015.
     TIRSensor sensor(Parameters(0.03, 0.01, 0.002, 0.5));
     sensor.UpdatePose(1.0, 2.0, 0.015, 2.0);
-    EXPECT_DOUBLE_EQ(sensor.AbsolutePosition.GetVal(1), 0.9784226206353289);
-    EXPECT_DOUBLE_EQ(sensor.AbsolutePosition.GetVal(2), 2.023117454439299);
-    EXPECT_DOUBLE_EQ(sensor.AbsolutePosition.GetVal(3), 0.017);
-    EXPECT_DOUBLE_EQ(sensor.AbsoluteDirection, 2.5);
+    EXPECT_EQ(sensor.AbsolutePosition.GetVal(1), 0.9784226206353289);
+    EXPECT_EQ(sensor.AbsolutePosition.GetVal(2), 2.023117454439299);
+    EXPECT_EQ(sensor.AbsolutePosition.GetVal(3), 0.017);
+    EXPECT_EQ(sensor.AbsoluteDirection, 2.5);
 
     TArena arena;
     arena.AddObject(Cylinder(0.86, 2.11, 0.04));
     arena.AddObject(Cylinder(0.80, 2.20, 0.03));
     arena.AddObject(Cylinder(1.1, 2.0, 0.05));
     sensor.Read(arena);
-    EXPECT_DOUBLE_EQ(sensor.Reading, 0.5724755835543587);
+    EXPECT_EQ(sensor.Reading, 0.5724755835543587);
 }
 
 TEST(IRSensor, OnlyCylindersAreObstacles)
@@ -120,16 +120,16 @@ TEST(IRSensor, OnlyCylindersAreObstacles)
     TArena cans;
     cans.AddObject(can(std::make_unique<TSoftDrinkCanZ>()));
     sensor.Read(cans);
-    EXPECT_DOUBLE_EQ(sensor.Reading, 0.6000000000000001);
+    EXPECT_EQ(sensor.Reading, 0.6000000000000001);
 }
 
 TEST(IRSensor, DirectionWrapsOnce)
 {
     TIRSensor sensor(Parameters(0, 0, 0, std::numbers::pi / 4));
     sensor.UpdatePose(0, 0, 0, 3.0);
-    EXPECT_DOUBLE_EQ(sensor.AbsoluteDirection, -2.497787143782138);
+    EXPECT_EQ(sensor.AbsoluteDirection, -2.497787143782138);
     sensor.UpdatePose(0, 0, 0, -3.0);
-    EXPECT_DOUBLE_EQ(sensor.AbsoluteDirection, -3.0 + std::numbers::pi / 4);
+    EXPECT_EQ(sensor.AbsoluteDirection, -3.0 + std::numbers::pi / 4);
 }
 
 TEST(IRSensor, MountingPointTurnsWithTheBody)
@@ -137,8 +137,8 @@ TEST(IRSensor, MountingPointTurnsWithTheBody)
     TIRSensor sensor(Parameters(0.05, 0, 0, 0));
     sensor.UpdatePose(1, 2, 0.015, std::numbers::pi / 2);
     EXPECT_NEAR(sensor.AbsolutePosition.GetVal(1), 1.0, 1e-15);
-    EXPECT_DOUBLE_EQ(sensor.AbsolutePosition.GetVal(2), 2.05);
-    EXPECT_DOUBLE_EQ(sensor.AbsolutePosition.GetVal(3), 0.015);
+    EXPECT_EQ(sensor.AbsolutePosition.GetVal(2), 2.05);
+    EXPECT_EQ(sensor.AbsolutePosition.GetVal(3), 0.015);
 }
 
 TEST(IRSensor, CloneTakesMountingAndReadingNotPose)

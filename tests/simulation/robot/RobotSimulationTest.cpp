@@ -67,17 +67,17 @@ TEST(RobotSimulation, StraightDriverHitsTheCylinderAhead)
     simulation.StaticEnvironment = true;
     const int steps = RunToEnd(simulation);
 
-    // References from a step-by-step evaluation of the formulas.
+    // References from a step-by-step evaluation of the formulas, met bit for bit.
     EXPECT_EQ(steps, 147);
-    EXPECT_DOUBLE_EQ(simulation.Time, 1.470000000000001);
+    EXPECT_EQ(simulation.Time, 1.470000000000001);
     EXPECT_EQ(robot->Time, simulation.Time);
-    EXPECT_DOUBLE_EQ(robot->Fitness, 0.3014831103566462);
+    EXPECT_EQ(robot->Fitness, 0.3014831103566462);
     EXPECT_EQ(robot->DistanceTraveled, robot->Fitness);
     const TCoordinates& c = SteeredBody(*robot).Coordinates;
-    EXPECT_DOUBLE_EQ(c.X, 0.3015431103566462);
+    EXPECT_EQ(c.X, 0.3015431103566462);
     EXPECT_EQ(c.Y, 0.0);
     EXPECT_EQ(c.Heading, 0.0);
-    EXPECT_DOUBLE_EQ(IRSensor(*robot, 1).Reading, 0.39427078416643646);
+    EXPECT_EQ(IRSensor(*robot, 1).Reading, 0.39427078416643646);
     EXPECT_EQ(IRSensor(*robot, 2).Reading, 0.0);
     EXPECT_TRUE(simulation.CheckForCollisions());
 }

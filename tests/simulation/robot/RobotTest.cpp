@@ -116,36 +116,36 @@ TEST(Robot, ControlStepAndMoveFromAGivenState)
     body.DistanceTraveled = 0.05;
 
     robot.Step(0.01);
-    EXPECT_DOUBLE_EQ(brain.Outputs.GetVal(1), 0.09874895937394701);
-    EXPECT_DOUBLE_EQ(brain.Outputs.GetVal(2), 0.29902513681509396);
-    EXPECT_DOUBLE_EQ(brain.Inputs.GetVal(2), 0.6);
+    EXPECT_EQ(brain.Outputs.GetVal(1), 0.09874895937394701);
+    EXPECT_EQ(brain.Outputs.GetVal(2), 0.29902513681509396);
+    EXPECT_EQ(brain.Inputs.GetVal(2), 0.6);
     const TMotor& left = body.Motors.GetMotor(1);
     const TMotor& right = body.Motors.GetMotor(2);
-    EXPECT_DOUBLE_EQ(left.AngularSpeed, 8.389662122489163);
-    EXPECT_DOUBLE_EQ(right.AngularSpeed, 28.389662122489167);
+    EXPECT_EQ(left.AngularSpeed, 8.389662122489163);
+    EXPECT_EQ(right.AngularSpeed, 28.389662122489167);
     EXPECT_NEAR(left.Torque, -3.0336630822691557e-06, 1e-18);
     EXPECT_EQ(right.Torque, -1.5e-4);
 
     TArena arena;
     robot.Move(arena, 0.01);
     const TCoordinates& c = body.Coordinates;
-    EXPECT_DOUBLE_EQ(c.X, 0.19912953808899228);
-    EXPECT_DOUBLE_EQ(c.Y, -0.10000657085865917);
-    EXPECT_DOUBLE_EQ(c.VX, -0.08704619110077423);
-    EXPECT_DOUBLE_EQ(c.VY, -0.0006570858659170869);
-    EXPECT_DOUBLE_EQ(c.Speed, 0.08704867113855153);
-    EXPECT_DOUBLE_EQ(c.Heading, -3.1340440937143534);
-    EXPECT_DOUBLE_EQ(c.AngularSpeed, 1.9141213465232907);
-    EXPECT_DOUBLE_EQ(body.DistanceTraveled, 0.05087048671138552);
+    EXPECT_EQ(c.X, 0.19912953808899228);
+    EXPECT_EQ(c.Y, -0.10000657085865917);
+    EXPECT_EQ(c.VX, -0.08704619110077423);
+    EXPECT_EQ(c.VY, -0.0006570858659170869);
+    EXPECT_EQ(c.Speed, 0.08704867113855153);
+    EXPECT_EQ(c.Heading, -3.1340440937143534);
+    EXPECT_EQ(c.AngularSpeed, 1.9141213465232907);
+    EXPECT_EQ(body.DistanceTraveled, 0.05087048671138552);
     EXPECT_EQ(robot.DistanceTraveled, body.DistanceTraveled);
     EXPECT_EQ(body.PreviousX, c.X);
 
-    EXPECT_DOUBLE_EQ(body.LeftWheel.Position.X, 0.19950696249841907);
-    EXPECT_DOUBLE_EQ(body.LeftWheel.Position.Y, -0.15000514634651851);
-    EXPECT_DOUBLE_EQ(body.LeftWheel.AngularSpeed, 7.839127495093851);
-    EXPECT_DOUBLE_EQ(body.RightWheel.Position.X, 0.19875211367956547);
-    EXPECT_DOUBLE_EQ(body.RightWheel.Position.Y, -0.05000799537079983);
-    EXPECT_DOUBLE_EQ(body.RightWheel.AngularSpeed, 26.98034096032676);
+    EXPECT_EQ(body.LeftWheel.Position.X, 0.19950696249841907);
+    EXPECT_EQ(body.LeftWheel.Position.Y, -0.15000514634651851);
+    EXPECT_EQ(body.LeftWheel.AngularSpeed, 7.839127495093851);
+    EXPECT_EQ(body.RightWheel.Position.X, 0.19875211367956547);
+    EXPECT_EQ(body.RightWheel.Position.Y, -0.05000799537079983);
+    EXPECT_EQ(body.RightWheel.AngularSpeed, 26.98034096032676);
 
     struct Pose {
         double x, y, z, direction;
@@ -157,10 +157,10 @@ TEST(Robot, ControlStepAndMoveFromAGivenState)
     };
     for (int i = 1; i <= 3; ++i) {
         const TIRSensor& s = IRSensor(robot, i);
-        EXPECT_DOUBLE_EQ(s.AbsolutePosition.GetVal(1), sensors[i - 1].x) << "sensor " << i;
-        EXPECT_DOUBLE_EQ(s.AbsolutePosition.GetVal(2), sensors[i - 1].y) << "sensor " << i;
-        EXPECT_DOUBLE_EQ(s.AbsolutePosition.GetVal(3), sensors[i - 1].z) << "sensor " << i;
-        EXPECT_DOUBLE_EQ(s.AbsoluteDirection, sensors[i - 1].direction) << "sensor " << i;
+        EXPECT_EQ(s.AbsolutePosition.GetVal(1), sensors[i - 1].x) << "sensor " << i;
+        EXPECT_EQ(s.AbsolutePosition.GetVal(2), sensors[i - 1].y) << "sensor " << i;
+        EXPECT_EQ(s.AbsolutePosition.GetVal(3), sensors[i - 1].z) << "sensor " << i;
+        EXPECT_EQ(s.AbsoluteDirection, sensors[i - 1].direction) << "sensor " << i;
     }
 }
 
@@ -214,7 +214,7 @@ TEST(DefaultRobot, HasTheTemplateLayout)
     EXPECT_EQ(brain.MutationRate, 0.02);
     EXPECT_EQ(brain.CreepProbability, 0.0);
     // The brain is the only part that draws: 49 + 21 + 7 + 7 numbers from seed 0.
-    EXPECT_DOUBLE_EQ(brain.Weights.GetVal(1, 1), 1.0 / 4294967296.0 * 2 * 10 - 10);
+    EXPECT_EQ(brain.Weights.GetVal(1, 1), 1.0 / 4294967296.0 * 2 * 10 - 10);
     platform::SetRandSeed(0);
     for (int i = 0; i < 84; ++i)
         platform::Random();

@@ -42,7 +42,7 @@ TEST(SingleRNNBrain, InitialisationDrawsInOrder)
                                           3.7309330488787964};
     const std::vector<double> genes = Genes(brain);
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_DOUBLE_EQ(genes[i], expected[i]) << "gene " << i + 1;
+        EXPECT_EQ(genes[i], expected[i]) << "gene " << i + 1;
     EXPECT_EQ(platform::RandSeed(), 3964786223u);  // exactly ten draws
     EXPECT_EQ(brain.GetNumberOfNeurons(), 2);
     EXPECT_EQ(brain.GetNumberOfInputs(), 1);
@@ -78,7 +78,7 @@ TEST(SingleRNNBrain, MutateDrawsInOrderAndLimits)
                                           0.9266721289604902, 0.8, -1.1, 4.0, 0.5};
     const std::vector<double> genes = Genes(brain);
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_DOUBLE_EQ(genes[i], expected[i]) << "gene " << i + 1;
+        EXPECT_EQ(genes[i], expected[i]) << "gene " << i + 1;
     EXPECT_EQ(platform::RandSeed(), 804619862u);
 }
 
@@ -129,8 +129,8 @@ TEST(SingleRNNBrain, OneStepWithSmallWeights)
     brain->Outputs.SetVal(1, 0.2);
     brain->Outputs.SetVal(2, -0.3);
     brain->Update(0.01);
-    EXPECT_DOUBLE_EQ(brain->Outputs.GetVal(1), 0.20922464412263928);
-    EXPECT_DOUBLE_EQ(brain->Outputs.GetVal(2), -0.3008204050184163);
+    EXPECT_EQ(brain->Outputs.GetVal(1), 0.20922464412263928);
+    EXPECT_EQ(brain->Outputs.GetVal(2), -0.3008204050184163);
     EXPECT_EQ(brain->PreviousOutputs.GetVal(1), 0.2);
     EXPECT_EQ(brain->PreviousOutputs.GetVal(2), -0.3);
 }
