@@ -1,5 +1,6 @@
 // One evaluation of the default robot: 20 s of simulated time at 0.01 s, with
-// static and with moving obstacles. Reports nanoseconds per simulation step.
+// static and with moving obstacles, in the sample arena and in one of ten
+// cylinders. Reports nanoseconds per simulation step.
 #include "platform/Random.h"
 #include "simulation/Arena.h"
 #include "simulation/DefaultRobot.h"
@@ -16,13 +17,18 @@ using namespace taviro;
 
 constexpr int kSteps = 2000;
 
-// The sample arena when it is there; otherwise one like it: a 2 m x 2 m floor,
-// four walls and ten cylinders.
+// The sample arena the program offers; none when it is missing.
 std::unique_ptr<TArena> SampleArena()
 {
-    const std::filesystem::path file = std::filesystem::path(SUITE_SOURCE_DIR) / "data/arenas/SampleArena.txt";
-    if (std::filesystem::exists(file))
-        return std::make_unique<TArena>(file.string());
+    const std::filesystem::path file = std::filesystem::path(SUITE_SOURCE_DIR) / "data/arenas/DefaultArena.txt";
+    if (!std::filesystem::exists(file))
+        return nullptr;
+    return std::make_unique<TArena>(file.string());
+}
+
+// A 2 m x 2 m floor, four walls and ten cylinders.
+std::unique_ptr<TArena> TenCylinderArena()
+{
     auto arena = std::make_unique<TArena>();
     auto floor = std::make_unique<TBasicFloor>();
     floor->Width = 2.0;
@@ -50,9 +56,12 @@ std::unique_ptr<TArena> SampleArena()
     return arena;
 }
 
-void Evaluation(benchmark::State& state, bool staticEnvironment)
+void Evaluation(benchmark::State& state, std::unique_ptr<TArena> arena, bool staticEnvironment)
 {
-    auto arena = SampleArena();
+    if (!arena) {
+        state.SkipWithError("data/arenas/DefaultArena.txt is missing");
+        return;
+    }
     platform::SetRandSeed(1);
     auto robot = std::move(CreateDefaultRobot().Robot);
     TRobotSimulationParameters parameters;
@@ -86,10 +95,14 @@ void Evaluation(benchmark::State& state, bool staticEnvironment)
     state.counters["obstacles"] = static_cast<double>(arena->Obstacles().size());
 }
 
-void BM_EvaluationStatic(benchmark::State& state) { Evaluation(state, true); }
-void BM_EvaluationMoving(benchmark::State& state) { Evaluation(state, false); }
+void BM_SampleArenaStatic(benchmark::State& state) { Evaluation(state, SampleArena(), true); }
+void BM_SampleArenaMoving(benchmark::State& state) { Evaluation(state, SampleArena(), false); }
+void BM_TenCylindersStatic(benchmark::State& state) { Evaluation(state, TenCylinderArena(), true); }
+void BM_TenCylindersMoving(benchmark::State& state) { Evaluation(state, TenCylinderArena(), false); }
 
-BENCHMARK(BM_EvaluationStatic)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EvaluationMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleArenaStatic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SampleArenaMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenCylindersStatic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TenCylindersMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
