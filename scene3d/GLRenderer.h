@@ -1,0 +1,79 @@
+#pragma once
+// Draws a scene with the OpenGL context that is current, using the fixed-function
+// pipeline (compatibility profile): lights, materials with emission, linear fog,
+// stippled lines, textures that repeat, two-sided planes, and blended objects
+// after all opaque ones. Each object class has its own draw routine, found by
+// the object's dynamic type, so a new primitive only registers one more.
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "scene3d/GLScene.h"
+#include "scene3d/GLSceneBuffer.h"
+
+namespace scene3d {
+
+class TGLRenderer {
+public:
+    using DrawRoutine = std::function<void(TGLRenderer&, const TGLBaseSceneObject&)>;
+
+    TGLRenderer();
+    // Frees nothing on the GPU: call ReleaseResources while the context is current.
+    ~TGLRenderer();
+    TGLRenderer(const TGLRenderer&) = delete;
+    TGLRenderer& operator=(const TGLRenderer&) = delete;
+
+    // Whether the current context can run this renderer; otherwise the reason.
+    static bool CheckCurrentContext(std::string& reason);
+
+    // Draws the scene as the camera sees it into a viewport of width x height
+    // pixels. Without a camera only the background is drawn.
+    void Render(const TGLScene* scene, const TGLCamera* camera, const TGLSceneBuffer& buffer, int width, int height);
+
+    // Deletes the textures uploaded so far; the context must be current.
+    void ReleaseResources();
+
+    // Draw routine of objects of exactly the type T (a later primitive adds its own).
+    template <class T>
+    void RegisterKind(DrawRoutine routine)
+    {
+        m_routines[std::type_index(typeid(T))] = std::move(routine);
+    }
+
+    // Binds the picture as the current 2D texture, uploading it on first use;
+    // false when it cannot be used.
+    bool BindPicture(const TGLPicture& picture);
+
+    int ObjectsDrawnLastFrame() const { return m_drawn; }
+    int TexturesUploaded() const { return int(m_textures.size()); }
+
+private:
+    struct DrawItem {
+        const TGLBaseSceneObject* object;
+        TMatrix4 matrix;
+        double distance;
+    };
+    void Collect(const TGLBaseSceneObject& node, const TMatrix4& parent, const TVector3& eye);
+    void SetupLights(const TMatrix4& view);
+    void DrawItemNow(const DrawItem& item, const TMatrix4& view);
+    void ApplyMaterial(const TGLSceneObject& object);
+    void PurgeUnusedTextures();
+
+    struct TextureEntry {
+        std::shared_ptr<const QImage> image;
+        unsigned int id = 0;
+    };
+    std::unordered_map<std::type_index, DrawRoutine> m_routines;
+    std::unordered_map<const QImage*, TextureEntry> m_textures;
+    std::vector<DrawItem> m_opaque;
+    std::vector<DrawItem> m_blended;
+    std::vector<DrawItem> m_lights;
+    int m_drawn = 0;
+};
+
+}  // namespace scene3d
