@@ -8,6 +8,8 @@
 #include <bit>
 #include <functional>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 
 namespace taviro {
@@ -169,6 +171,24 @@ TEST(RobotSimulation, SameEvaluationGivesTheSameBits)
             auto copy = robot->Clone();
             ExpectSameBits(first, Evaluate(dynamic_cast<TRobot&>(*copy), arena, staticEnvironment));
         }
+    }
+}
+
+TEST(RobotSimulation, SampleArenaEvaluatesTheSameTwice)
+{
+    const char* root = std::getenv("SUITE_SOURCE_DIR");
+    const std::string file = std::string(root ? root : "../..") + "/data/arenas/DefaultArena.txt";
+    if (!std::ifstream(file))
+        GTEST_SKIP() << file << " is not there";
+    TArena arena(file);
+    ASSERT_FALSE(arena.Obstacles().empty());
+    platform::SetRandSeed(11);
+    auto robot = std::move(CreateDefaultRobot().Robot);
+    for (bool staticEnvironment : {true, false}) {
+        const Outcome first = Evaluate(*robot, arena, staticEnvironment);
+        ExpectSameBits(first, Evaluate(*robot, arena, staticEnvironment));
+        EXPECT_LE(first.steps, 2000);
+        EXPECT_GE(first.fitness, 0.0);
     }
 }
 
