@@ -3,12 +3,17 @@
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace plendor {
 
 namespace {
+
+using V2 = double __attribute__((vector_size(16)));
+using I2 = long long __attribute__((vector_size(16)));
 
 // platform::Round (halves to even) for a gene, without the call for the usual
 // genes in [0, 1]; anything else, including NaN, takes the checked path.
@@ -75,24 +80,63 @@ void TFunctionOptimizationAgent::Decode()
 
     const int G = GenesPerVariable;
     PLATFORM_ASSERT(G >= 1 && static_cast<std::int64_t>(n) * G <= Chromosome.Length());
-    // d = sum of Round(g_k) * 2^-k. While every rounded gene is 0 or 1 and G <= 53
-    // each partial sum is exact, so d is exactly the block's bits read as an
-    // integer m times 2^-G; otherwise the sum is formed term by term.
-    const double scale = G <= 53 ? std::ldexp(1.0, -G) : 0.0;
+    // d = sum of Round(g_k) * 2^-k. While every rounded gene is 0 or 1 and G <= 53,
+    // every partial sum, in any order, is a multiple of 2^-G below 1 and so exact:
+    // four partial sums then give the very value of the sum taken term by term.
+    // Otherwise (a gene outside [-0.5, 1.5), or more than 53 genes) it is taken
+    // term by term.
+    // 2^-k as bit patterns, so that a gene's term is the pattern masked by the
+    // comparison of the gene with 0.5: no branch meets the random bits.
+    if (WeightBits_.size() != static_cast<std::size_t>(G) + 2) {
+        WeightBits_.assign(static_cast<std::size_t>(G) + 2, 0);
+        double w = 0.5;
+        for (int k = 1; k <= G; ++k) {
+            WeightBits_[static_cast<std::size_t>(k)] = std::bit_cast<std::uint64_t>(w);
+            w = w / 2.0;
+        }
+    }
+    const std::uint64_t* weightBits = WeightBits_.data();
     for (int c = 1; c <= n; ++c) {
         const double* block = g + static_cast<std::ptrdiff_t>(c - 1) * G;
         double d = 0.0;
-        bool bits = G <= 53;
-        if (bits) {
-            std::uint64_t m = 0;
-            for (int k = 1; k <= G; ++k) {
-                const double gk = block[k];
-                bits &= gk >= 0.0 && gk <= 1.0;
-                m = (m << 1) | static_cast<std::uint64_t>(gk > 0.5);
+        bool exact = G <= 53;
+        if (exact) {
+            // Two genes per operation; two accumulators of two lanes each.
+            V2 sum0 = {0.0, 0.0};
+            V2 sum1 = {0.0, 0.0};
+            I2 plain = {-1, -1};
+            const V2 half = {0.5, 0.5};
+            const V2 one = {1.0, 1.0};
+            const I2 absMask = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+            int k = 1;
+            const auto pair = [&](int at, V2& sum) {
+                V2 v;
+                I2 w;
+                std::memcpy(&v, block + at, sizeof v);
+                std::memcpy(&w, weightBits + at, sizeof w);
+                sum += reinterpret_cast<V2>((v > half) & w);
+                // Round(g) is 0 or 1 for every g with |g - 0.5| < 1; NaN fails too.
+                plain &= reinterpret_cast<V2>(reinterpret_cast<I2>(v - half) & absMask) < one;
+            };
+            for (; k + 3 <= G; k += 4) {
+                pair(k, sum0);
+                pair(k + 2, sum1);
             }
-            d = static_cast<double>(m) * scale;
+            if (k + 1 <= G) {
+                pair(k, sum0);
+                k += 2;
+            }
+            double tail = 0.0;
+            bool tailPlain = true;
+            if (k <= G) {
+                const double gk = block[k];
+                tail = gk > 0.5 ? std::bit_cast<double>(weightBits[k]) : 0.0;
+                tailPlain = std::fabs(gk - 0.5) < 1.0;
+            }
+            exact = tailPlain && plain[0] != 0 && plain[1] != 0;
+            d = ((sum0[0] + sum0[1]) + (sum1[0] + sum1[1])) + tail;
         }
-        if (!bits) {
+        if (!exact) {
             d = 0.0;
             double w = 0.5;
             for (int k = 1; k <= G; ++k) {
@@ -106,24 +150,52 @@ void TFunctionOptimizationAgent::Decode()
 
 void TFunctionOptimizationAgent::Evaluate() { Fitness = ObjectiveFunction_->Evaluate(Variables); }
 
+namespace {
+
+// The platform generator's recurrence, stepped on a local copy of its seed so that
+// four draws can be looked at together; platform::Random gives the same values.
+constexpr std::uint32_t A1 = 134775813u;
+constexpr std::uint32_t C1 = 1u;
+constexpr std::uint32_t A2 = A1 * A1;
+constexpr std::uint32_t C2 = A1 * C1 + 1u;
+constexpr std::uint32_t A3 = A2 * A1;
+constexpr std::uint32_t C3 = A1 * C2 + 1u;
+constexpr std::uint32_t A4 = A3 * A1;
+constexpr std::uint32_t C4 = A1 * C3 + 1u;
+constexpr double DrawScale = 1.0 / 4294967296.0;
+
+inline double Draw(std::uint32_t& seed)
+{
+    seed = seed * A1 + C1;
+    return static_cast<double>(seed) * DrawScale;
+}
+
+}  // namespace
+
 void TFunctionOptimizationAgent::Mutate()
 {
     double* g = Chromosome.Slots();
     const int L = Chromosome.Length();
     const double rate = MutationRate;
-    for (int i = 1; i <= L; ++i) {
-        if (platform::Random() >= rate)
-            continue;
-        const double r2 = platform::Random();
+    std::uint32_t seed = platform::RandSeed();
+    // The generator has moved on by every draw taken, also when a gene that cannot
+    // be rounded raises.
+    struct SeedWriteBack {
+        std::uint32_t& seed;
+        ~SeedWriteBack() { platform::SetRandSeed(seed); }
+    } writeBack{seed};
+
+    const auto mutateGene = [&](double& gene) {
+        const double r2 = Draw(seed);
         if (r2 > CreepProbability) {
             if (Encoding == EncodingBinary)
-                g[i] = RoundGene(g[i]) == 0.0 ? 1.0 : 0.0;
+                gene = RoundGene(gene) == 0.0 ? 1.0 : 0.0;
             else
-                g[i] = platform::Random();
+                gene = Draw(seed);
         } else if (Encoding == EncodingReal) {
-            const double r3 = platform::Random();
+            const double r3 = Draw(seed);
             const double c = CreepRate;
-            double v = g[i];
+            double v = gene;
             if (CreepStyle == 0)
                 v = r3 * 2.0 * c + (v - c);
             else
@@ -132,9 +204,40 @@ void TFunctionOptimizationAgent::Mutate()
                 v = 0.0;
             else if (v > 1.0)
                 v = 1.0;
-            g[i] = v;
+            gene = v;
         }
+    };
+
+    // A first draw r = s / 2^32 stays (r >= rate) exactly when the seed s reaches
+    // ceil(rate * 2^32): the scaling by a power of two is exact, so integers can
+    // be compared instead. A NaN rate mutates every gene, as r >= NaN is false.
+    std::uint64_t stayFrom = std::uint64_t{1} << 32;
+    if (!(rate > 0.0))
+        stayFrom = rate <= 0.0 ? 0 : stayFrom;
+    else if (rate < 1.0)
+        stayFrom = static_cast<std::uint64_t>(std::ceil(rate * 4294967296.0));
+
+    int i = 1;
+    // Most genes stay, each taking one draw: the next four first draws are formed
+    // side by side from the same seed, and a group in which none mutates is passed
+    // over whole. Otherwise the group is taken gene by gene, as always.
+    while (i + 3 <= L) {
+        const std::uint64_t s1 = static_cast<std::uint32_t>(seed * A1 + C1);
+        const std::uint64_t s2 = static_cast<std::uint32_t>(seed * A2 + C2);
+        const std::uint64_t s3 = static_cast<std::uint32_t>(seed * A3 + C3);
+        const std::uint64_t s4 = static_cast<std::uint32_t>(seed * A4 + C4);
+        if ((s1 >= stayFrom) & (s2 >= stayFrom) & (s3 >= stayFrom) & (s4 >= stayFrom)) {
+            seed = static_cast<std::uint32_t>(s4);
+            i += 4;
+            continue;
+        }
+        for (const int end = i + 4; i < end; ++i)
+            if (!(Draw(seed) >= rate))
+                mutateGene(g[i]);
     }
+    for (; i <= L; ++i)
+        if (!(Draw(seed) >= rate))
+            mutateGene(g[i]);
 }
 
 void RoundGenes(TFunctionOptimizationAgent& agent)

@@ -76,6 +76,11 @@ TEST(FunctionOptimizationAgent, BinaryDecode)
         // Round halves to even: 0.5 is 0, 0.51 is 1
         {{0.5, 0.51, 0.49}, 3, -1, 1, {-0.5}},
         {{1.5, 0, 0}, 3, -1, 1, {1}},  // Round(1.5) = 2 weighs 2 * 0.5
+        {{-0.6, 1, 0}, 3, -1, 1, {-1.5}},  // Round(-0.6) = -1: d = -0.5 + 0.25
+        {{-0.4, 1, 1.4}, 3, -1, 1, {-0.25}},  // Round gives 0, 1, 1: d = 0.375
+        // 7 genes: groups of four and two, then a last one; m = 1010011b of 2^7
+        {{1, 0, 1, 0, 0, 1, 1}, 7, 0, 128, {83}},
+        {{1, 1}, 2, 0, 4, {3}},
         // 60 ones: the sum 1 - 2^-60 rounds to 1 on the way
         {std::vector<double>(60, 1.0), 60, -1, 1, {1}},
     };
