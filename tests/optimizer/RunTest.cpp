@@ -297,3 +297,81 @@ TEST(Run, FunctionWithoutVariablesRunsOnEmptyChromosomes)
             EXPECT_EQ(ea->EvaluateIndividual(i), 5.0);
     }
 }
+
+namespace {
+
+struct RunSummary {
+    std::uint32_t seed;
+    int generation;
+    int evaluations;
+    double maximum;
+    double fitnessSum;  // members in index order
+    int ones;           // genes equal to 1
+    double geneSum;     // all genes, member by member in index order
+};
+
+RunSummary Summarise(const TEA& ea)
+{
+    RunSummary s{platform::RandSeed(), ea.Generation(), ea.EvaluationCount(), ea.Population().GetMaximumFitness(),
+                 0.0, 0, 0.0};
+    for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i) {
+        const auto& a = Member(ea, i);
+        s.fitnessSum += a.Fitness;
+        for (int k = 1; k <= a.Chromosome.Length(); ++k) {
+            s.ones += a.Chromosome.GetVal(k) == 1.0;
+            s.geneSum += a.Chromosome.GetVal(k);
+        }
+    }
+    return s;
+}
+
+void ExpectSummary(const RunSummary& got, const RunSummary& expected)
+{
+    EXPECT_EQ(got.seed, expected.seed);
+    EXPECT_EQ(got.generation, expected.generation);
+    EXPECT_EQ(got.evaluations, expected.evaluations);
+    EXPECT_DOUBLE_EQ(got.maximum, expected.maximum);
+    EXPECT_DOUBLE_EQ(got.fitnessSum, expected.fitnessSum);
+    EXPECT_EQ(got.ones, expected.ones);
+    EXPECT_EQ(got.geneSum, expected.geneSum);
+}
+
+}  // namespace
+
+// Full-size runs, as the benchmark makes them, against the same separate script.
+TEST(Run, DefaultSettingsOnPsiFromASeed)
+{
+    TPsi psi;
+    psi.SetParameters(10, 0.1, 20.0);
+    psi.SetRange(-1, 1);
+    {
+        platform::SetRandSeed(12411);
+        auto ea = BuildRun(TEAParameters(), psi);
+        RunGenerations(*ea, 10);
+        ExpectSummary(Summarise(*ea),
+                      {211350522u, 10, 1000, 0x1.b01aaa2afe73dp-1, 0x1.11a56647d9219p+6, 12041, 0x1.7848p+13});
+    }
+    {
+        TEAParameters p;
+        p.Encoding = EncodingReal;
+        p.CreepProbability = 0.5;
+        p.CreepRate = 0.05;
+        p.MutationRate = 0.1;
+        p.CrossoverStyle = CrossoverUniform;
+        platform::SetRandSeed(555);
+        auto ea = BuildRun(p, psi);
+        RunGenerations(*ea, 10);
+        ExpectSummary(Summarise(*ea),
+                      {4086434459u, 10, 1000, 0x1.925c4a6e032d8p-1, 0x1.f48c0b2d71d8cp+5, 5, 0x1.df28243b697f5p+8});
+    }
+    {
+        TEAParameters p;
+        p.ReplacementScheme = ReplacementSteadyState;
+        p.SelectionScheme = SelectionRouletteWheel;
+        platform::SetRandSeed(777);
+        auto ea = BuildRun(p, psi);
+        RunSteadyState(*ea, 300);
+        ExpectSummary(Summarise(*ea),
+                      {3103158309u, 300, 700, 0x1.b7ee009fa2f00p-1, 0x1.263e061e04218p+6, 12378, 0x1.82dp+13});
+    }
+}
