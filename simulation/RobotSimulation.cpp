@@ -49,21 +49,14 @@ void TRobotSimulation::SetAgent(TAgent* agent)
 {
     TSimulation::SetAgent(agent);
     Robot_ = dynamic_cast<TRobot*>(agent);
-    TestedBody_ = nullptr;
-    SteeredBody_ = nullptr;
 }
 
 TDifferentiallySteeredBody* TRobotSimulation::RobotBody()
 {
     if (Robot_ == nullptr)
         return nullptr;
-    // The class test is redone only when the robot has been given another body.
-    const TBody* body = Robot_->Body.get();
-    if (body != TestedBody_) {
-        TestedBody_ = body;
-        SteeredBody_ = dynamic_cast<TDifferentiallySteeredBody*>(Robot_->Body.get());
-    }
-    return SteeredBody_;
+    // Tested at every call: the run window may give the robot another body.
+    return dynamic_cast<TDifferentiallySteeredBody*>(Robot_->Body.get());
 }
 
 void TRobotSimulation::Step()

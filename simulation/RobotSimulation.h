@@ -50,9 +50,6 @@ private:
 
     TArena* Arena_ = nullptr;
     TRobot* Robot_ = nullptr;  // the agent when it is a robot
-    // The body found by the latest class test, and the body it was made on.
-    const void* TestedBody_ = nullptr;
-    TDifferentiallySteeredBody* SteeredBody_ = nullptr;
 };
 
 }  // namespace taviro
