@@ -2,7 +2,6 @@
 
 #include "Arena.h"
 
-#include "engine/BasicFunctions.h"
 
 #include <cmath>
 #include <numbers>
