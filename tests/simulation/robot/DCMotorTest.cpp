@@ -13,6 +13,8 @@ struct MotorCase {
     double torque;      // N m at the wheel
 };
 
+void PrintTo(const MotorCase& c, std::ostream* os) { *os << c.name; }
+
 // References from the motor equations with the default constants.
 const MotorCase kCases[] = {
     {"at rest, no signal", 0.0, 0.0, 0.0},

@@ -92,6 +92,8 @@ struct WrapCase {
     double expectedX;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << "x " << c.x << " speed " << c.speed; }
+
 class BodyWrap : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(BodyWrap, AtTheFloorBounds)

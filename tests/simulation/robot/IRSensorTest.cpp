@@ -34,6 +34,8 @@ struct ReadCase {
     double reading;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 // A sensor at the origin looking along +x (opening 0.7, range 0.25); references
 // from the sensor's formulas.
 const ReadCase kCases[] = {

@@ -197,6 +197,8 @@ struct TimingCase {
     const char* mentions;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << "maximum " << c.maximumTime << " step " << c.timeStep; }
+
 class RefusedTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(RefusedTiming, WithAClearMessage)
@@ -266,6 +268,8 @@ struct CollisionCase {
     std::function<std::unique_ptr<TArenaObject>()> make;
     bool collides;
 };
+
+void PrintTo(const CollisionCase& c, std::ostream* os) { *os << c.name; }
 
 class Collision : public ::testing::TestWithParam<CollisionCase> {};
 
