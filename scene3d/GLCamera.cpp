@@ -10,11 +10,22 @@ TGLCamera::TGLCamera()
 {
 }
 
+TGLCamera::~TGLCamera()
+{
+    SetTargetObject(nullptr);
+}
+
 void TGLCamera::SetTargetObject(TGLBaseSceneObject* target)
 {
     if (target == m_target)
         return;
+    if (m_target) {
+        auto& list = m_target->m_targetedBy;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     m_target = target;
+    if (m_target)
+        m_target->m_targetedBy.push_back(this);
     NotifyChange(TGLChange::Transformation);
 }
 
@@ -119,7 +130,7 @@ void TGLCamera::AssignProperties(const TGLBaseSceneObject& source)
     m_FocalLength = s.m_FocalLength;
     m_DepthOfView = s.m_DepthOfView;
     m_NearPlaneBias = s.m_NearPlaneBias;
-    m_target = s.m_target;
+    SetTargetObject(s.m_target);
 }
 
 }  // namespace scene3d

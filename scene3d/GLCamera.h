@@ -10,8 +10,9 @@ namespace scene3d {
 class TGLCamera : public TGLBaseSceneObject {
 public:
     TGLCamera();
+    ~TGLCamera() override;
 
-    // Not owned. The object must outlive its use as target (or be reset first).
+    // Not owned; when the target object is destroyed the camera has none.
     TGLBaseSceneObject* TargetObject() const { return m_target; }
     void SetTargetObject(TGLBaseSceneObject* target);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Exceptions.h"
+#include "scene3d/GLCamera.h"
 #include "scene3d/GLNames.h"
 #include "scene3d/GLScene.h"
 
@@ -13,7 +14,14 @@ TGLBaseSceneObject::TGLBaseSceneObject()
 {
 }
 
-TGLBaseSceneObject::~TGLBaseSceneObject() = default;
+TGLBaseSceneObject::~TGLBaseSceneObject()
+{
+    // Children go first, so a camera below this object is gone before its target.
+    m_children.clear();
+    const std::vector<TGLCamera*> cameras = m_targetedBy;
+    for (TGLCamera* c : cameras)
+        c->SetTargetObject(nullptr);
+}
 
 std::unique_ptr<TGLBaseSceneObject> TGLBaseSceneObject::Clone() const
 {

@@ -12,6 +12,7 @@
 namespace scene3d {
 
 class TGLScene;
+class TGLCamera;
 
 // Order in which an object draws its children.
 enum TGLObjectsSorting { osInherited, osNone, osRenderFarthestFirst, osRenderBlendedLast, osRenderNearestFirst };
@@ -112,6 +113,8 @@ private:
     std::string m_name;
     TGLBaseSceneObject* m_parent = nullptr;
     TGLScene* m_scene = nullptr;  // set on the scene's roots only
+    // Cameras aiming at this object: they forget it when it goes.
+    std::vector<TGLCamera*> m_targetedBy;
     std::vector<std::unique_ptr<TGLBaseSceneObject>> m_children;
     float m_turn = 0, m_pitch = 0, m_roll = 0;
     bool m_visible = true;
@@ -119,6 +122,7 @@ private:
     TGLVisibilityCulling m_culling = vcInherited;
 
     friend class TGLScene;
+    friend class TGLCamera;
 };
 
 // An object with a material of its own: everything that draws.

@@ -1,8 +1,10 @@
 #include "scene3d/GLSceneViewer.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -36,7 +38,80 @@ TMouseButton ButtonOf(Qt::MouseButton b)
     }
 }
 
+const char* const kUnavailableTail = " The 3D view is not available.";
+
 }  // namespace
+
+// The OpenGL surface itself; it draws what its viewer shows and lets the mouse
+// through to the viewer.
+class TGLSceneCanvas : public QOpenGLWidget {
+public:
+    explicit TGLSceneCanvas(TGLSceneViewer* viewer) : QOpenGLWidget(viewer), m_viewer(viewer)
+    {
+        setFormat(CompatibilityFormat());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    ~TGLSceneCanvas() override
+    {
+        // The context outlives this part of the object: it must not call back into it.
+        if (context())
+            disconnect(context(), nullptr, this, nullptr);
+        if (m_ready && context()) {
+            makeCurrent();
+            m_renderer.ReleaseResources();
+            doneCurrent();
+        }
+    }
+
+    TGLRenderer m_renderer;
+    bool m_ready = false;
+    bool m_initialised = false;
+    std::string m_failure;
+    int m_frames = 0;
+
+protected:
+    void initializeGL() override
+    {
+        m_initialised = true;
+        QOpenGLContext* ctx = context();
+        if (!ctx || !ctx->isValid()) {
+            m_ready = false;
+            m_failure = std::string("No OpenGL context could be created.") + kUnavailableTail;
+            return;
+        }
+        std::string reason;
+        m_ready = TGLRenderer::CheckCurrentContext(reason);
+        if (!m_ready) {
+            m_failure = reason + kUnavailableTail;
+            return;
+        }
+        // GPU resources go while the context still exists and is current.
+        connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+            makeCurrent();
+            m_renderer.ReleaseResources();
+            doneCurrent();
+        }, Qt::DirectConnection);
+    }
+
+    void paintGL() override
+    {
+        if (!m_ready) {
+            QPainter painter(this);
+            painter.fillRect(rect(), QColor(64, 64, 64));
+            painter.setPen(Qt::white);
+            painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                             QString::fromStdString(m_failure));
+            return;
+        }
+        const qreal ratio = devicePixelRatioF();
+        m_renderer.Render(m_viewer->Scene(), m_viewer->Camera(), m_viewer->Buffer, int(width() * ratio),
+                          int(height() * ratio));
+        ++m_frames;
+    }
+
+private:
+    TGLSceneViewer* m_viewer;
+};
 
 TShiftState ShiftStateFrom(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -56,21 +131,29 @@ TShiftState ShiftStateFrom(Qt::MouseButtons buttons, Qt::KeyboardModifiers modif
     return s;
 }
 
-TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QOpenGLWidget(parent)
+TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QWidget(parent)
 {
-    setFormat(CompatibilityFormat());
     setMouseTracking(true);  // moves without a button are reported too
-    Buffer.OnChange = [this] { update(); };
+    Buffer.OnChange = [this] { Repaint(); };
+    std::string reason;
+    if (IsOpenGLAvailable(&reason)) {
+        m_canvas = new TGLSceneCanvas(this);
+        m_canvas->setGeometry(rect());
+    } else {
+        m_unavailable = reason + kUnavailableTail;
+        auto* label = new QLabel(QString::fromStdString(m_unavailable), this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setGeometry(rect());
+        m_message = label;
+    }
 }
 
 TGLSceneViewer::~TGLSceneViewer()
 {
     if (m_scene)
         m_scene->RemoveListener(this);
-    // The context outlives this part of the object: it must not call back into it.
-    if (context())
-        disconnect(context(), nullptr, this, nullptr);
-    ReleaseGL();
 }
 
 void TGLSceneViewer::SetCamera(TGLCamera* camera)
@@ -83,71 +166,62 @@ void TGLSceneViewer::SetCamera(TGLCamera* camera)
     m_scene = camera ? camera->Scene() : nullptr;
     if (m_scene)
         m_scene->AddListener(this);
-    update();
+    Repaint();
+}
+
+void TGLSceneViewer::Repaint()
+{
+    if (m_canvas)
+        m_canvas->update();
 }
 
 void TGLSceneViewer::SceneChanged(TGLChange)
 {
-    update();
+    Repaint();
 }
 
 void TGLSceneViewer::SceneDestroyed()
 {
     m_scene = nullptr;
     m_camera = nullptr;
-    update();
+    Repaint();
 }
 
-void TGLSceneViewer::ReleaseGL()
+bool TGLSceneViewer::OpenGLReady() const
 {
-    if (!m_glReady || !context())
-        return;
-    makeCurrent();
-    m_renderer.ReleaseResources();
-    doneCurrent();
+    return m_canvas && (!m_canvas->m_initialised || m_canvas->m_ready);
 }
 
-void TGLSceneViewer::initializeGL()
+std::string TGLSceneViewer::FailureMessage() const
 {
-    m_glChecked = true;
-    QOpenGLContext* ctx = context();
-    if (!ctx || !ctx->isValid()) {
-        m_failure = "No OpenGL context could be created: the 3D view is not available.";
-        m_glReady = false;
-        return;
-    }
-    std::string reason;
-    m_glReady = TGLRenderer::CheckCurrentContext(reason);
-    if (!m_glReady) {
-        m_failure = reason + " The 3D view is not available.";
-        return;
-    }
-    // GPU resources go while the context still exists and is current.
-    connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        m_renderer.ReleaseResources();
-        doneCurrent();
-    }, Qt::DirectConnection);
+    return m_canvas ? m_canvas->m_failure : m_unavailable;
 }
 
-void TGLSceneViewer::paintGL()
+int TGLSceneViewer::FramesRendered() const
 {
-    if (!m_glReady) {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(64, 64, 64));
-        painter.setPen(Qt::white);
-        painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
-                         QString::fromStdString(m_failure));
-        return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    m_renderer.Render(m_scene, m_camera, Buffer, int(width() * ratio), int(height() * ratio));
-    ++m_frames;
+    return m_canvas ? m_canvas->m_frames : 0;
+}
+
+TGLRenderer* TGLSceneViewer::Renderer()
+{
+    return m_canvas ? &m_canvas->m_renderer : nullptr;
 }
 
 QImage TGLSceneViewer::RenderToImage()
 {
-    return grabFramebuffer();
+    if (!m_canvas)
+        return {};
+    m_canvas->setGeometry(rect());
+    return m_canvas->grabFramebuffer();
+}
+
+void TGLSceneViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_canvas)
+        m_canvas->setGeometry(rect());
+    if (m_message)
+        m_message->setGeometry(rect());
 }
 
 bool TGLSceneViewer::IsOpenGLAvailable(std::string* reason)

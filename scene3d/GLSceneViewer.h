@@ -3,7 +3,7 @@
 // reports the mouse to handlers the owner sets. Where no usable OpenGL context
 // can be had it shows a message instead of the scene.
 #include <QImage>
-#include <QOpenGLWidget>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -38,7 +38,13 @@ using TMouseMoveEvent = std::function<void(TGLSceneViewer* sender, TShiftState s
 // wheelDelta: 120 per notch, positive away from the user.
 using TMouseWheelEvent = std::function<void(TGLSceneViewer* sender, TShiftState shift, int wheelDelta, int x, int y)>;
 
-class TGLSceneViewer : public QOpenGLWidget, private TGLSceneListener {
+class TGLSceneCanvas;
+
+// A plain widget that holds the OpenGL canvas (or, where OpenGL is missing, a
+// message in its place: a window that holds an OpenGL widget cannot even be
+// shown without OpenGL). Mouse events over the canvas arrive here, in this
+// control's coordinates.
+class TGLSceneViewer : public QWidget, private TGLSceneListener {
     Q_OBJECT
 public:
     explicit TGLSceneViewer(QWidget* parent = nullptr);
@@ -48,6 +54,7 @@ public:
     // viewer repaints whenever that scene changes.
     TGLCamera* Camera() const { return m_camera; }
     void SetCamera(TGLCamera* camera);
+    TGLScene* Scene() const { return m_scene; }
 
     // Background colour and fog.
     TGLSceneBuffer Buffer;
@@ -58,25 +65,25 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseWheelEvent OnMouseWheel;
 
-    // After the first paint: whether the scene can be drawn; otherwise the
-    // message shown in its place.
-    bool OpenGLReady() const { return m_glReady; }
-    const std::string& FailureMessage() const { return m_failure; }
+    // Whether the scene can be drawn (known for sure after the first paint);
+    // otherwise the message shown in its place.
+    bool OpenGLReady() const;
+    std::string FailureMessage() const;
 
-    // Draws the current scene at the control's size into an image (also when the
-    // control is hidden).
+    // Draws the current scene at the control's size into an image, also when the
+    // control is hidden; a null image without OpenGL.
     QImage RenderToImage();
 
     // Whether this machine gives an OpenGL context with the fixed-function
     // pipeline; probed once with an offscreen surface.
     static bool IsOpenGLAvailable(std::string* reason = nullptr);
 
-    int FramesRendered() const { return m_frames; }
-    TGLRenderer& Renderer() { return m_renderer; }
+    int FramesRendered() const;
+    // The canvas's renderer; nullptr without OpenGL.
+    TGLRenderer* Renderer();
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -86,17 +93,15 @@ protected:
 private:
     void SceneChanged(TGLChange kind) override;
     void SceneDestroyed() override;
-    void ReleaseGL();
+    void Repaint();
     template <class F>
     void RunHandler(F&& f);
 
     TGLCamera* m_camera = nullptr;
     TGLScene* m_scene = nullptr;
-    TGLRenderer m_renderer;
-    bool m_glReady = false;
-    bool m_glChecked = false;
-    std::string m_failure;
-    int m_frames = 0;
+    TGLSceneCanvas* m_canvas = nullptr;  // child widget, owned by Qt
+    QWidget* m_message = nullptr;        // child widget shown without OpenGL
+    std::string m_unavailable;
 };
 
 }  // namespace scene3d

@@ -173,3 +173,30 @@ TEST(Camera, ProjectionFollowsFocalLengthAndAspect)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Camera, ForgetsATargetThatIsDestroyed)
+{
+    TGLScene scene;
+    auto* group = scene.Objects().AddNewChild<TGLDummyCube>("Group");
+    auto* target = group->AddNewChild<TGLDummyCube>("Target");
+    auto* camera = scene.Cameras().AddNewChild<TGLCamera>();
+    camera->Position.SetPoint(0, 0, 3);
+    camera->SetTargetObject(target);
+    auto copy = camera->Clone();
+    EXPECT_EQ(static_cast<TGLCamera&>(*copy).TargetObject(), target);
+    scene.Objects().RemoveChild(group).reset();
+    EXPECT_EQ(camera->TargetObject(), nullptr);
+    EXPECT_EQ(static_cast<TGLCamera&>(*copy).TargetObject(), nullptr);
+    // Without target the camera looks one unit along its Direction (0, 0, -1).
+    EXPECT_NEAR(camera->DistanceToTarget(), 1.0, 1e-9);
+    // A camera that goes first leaves its target unharmed.
+    auto* other = scene.Objects().AddNewChild<TGLDummyCube>();
+    camera->SetTargetObject(other);
+    copy.reset();
+    scene.Cameras().RemoveChild(camera).reset();
+    EXPECT_NO_THROW(scene.Objects().RemoveChild(other).reset());
+}
+
+}  // namespace

@@ -20,6 +20,18 @@ namespace {
 
 constexpr int kW = 200, kH = 150;
 
+// Under X (xvfb-run) OpenGL must work; only Qt's offscreen platform, which has
+// none, skips the drawn tests.
+#define RequireOpenGL()                                                                  \
+    do {                                                                                 \
+        std::string why;                                                                 \
+        if (!TGLSceneViewer::IsOpenGLAvailable(&why)) {                                  \
+            if (QGuiApplication::platformName() == "offscreen")                          \
+                GTEST_SKIP() << "no OpenGL on the offscreen platform";                   \
+            FAIL() << why;                                                               \
+        }                                                                                \
+    } while (false)
+
 // A camera 5 units in front of the origin, looking along -Z, no light: objects
 // show their emission colour.
 struct SmallScene {
@@ -49,11 +61,7 @@ struct Viewer : ::testing::Test {
         viewer.resize(kW, kH);
         viewer.SetCamera(s.camera);
     }
-    void SetUp() override
-    {
-        if (!TGLSceneViewer::IsOpenGLAvailable())
-            GTEST_SKIP() << "no OpenGL here";
-    }
+    void SetUp() override { RequireOpenGL(); }
     QImage Picture()
     {
         QImage img = viewer.RenderToImage().convertToFormat(QImage::Format_RGB32);
@@ -194,7 +202,7 @@ TEST_F(Viewer, StippledLinesAndTwoSidedTexturedPlanes)
     }
     EXPECT_GT(red, 10);
     EXPECT_GT(blue, 10);
-    EXPECT_EQ(viewer.Renderer().TexturesUploaded(), 1);
+    EXPECT_EQ(viewer.Renderer()->TexturesUploaded(), 1);
 }
 
 TEST_F(Viewer, LitObjectsAndArtifactPicture)
@@ -300,6 +308,17 @@ TEST_F(Viewer, RepaintsOnlyAfterRealChanges)
     QTRY_VERIFY_WITH_TIMEOUT(viewer.FramesRendered() > frames, 2000);
 }
 
+// The mouse needs no OpenGL: these run everywhere.
+struct Mouse : ::testing::Test {
+    SmallScene s;
+    TGLSceneViewer viewer;
+    Mouse()
+    {
+        viewer.resize(kW, kH);
+        viewer.SetCamera(s.camera);
+    }
+};
+
 void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers mods)
 {
@@ -307,7 +326,7 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, 
     QApplication::sendEvent(w, &e);
 }
 
-TEST_F(Viewer, MouseHandlersGetButtonsKeysAndPositions)
+TEST_F(Mouse, HandlersGetButtonsKeysAndPositions)
 {
     struct Call {
         char kind;
@@ -360,7 +379,7 @@ TEST_F(Viewer, MouseHandlersGetButtonsKeysAndPositions)
     EXPECT_EQ(calls[6].x, 30);
 }
 
-TEST_F(Viewer, AFailingHandlerShowsTheErrorBox)
+TEST_F(Mouse, AFailingHandlerShowsTheErrorBox)
 {
     std::vector<platform::ShownBox> boxes;
     platform::SetMessageBoxHook([&](const platform::ShownBox& b) { boxes.push_back(b); });
@@ -370,6 +389,23 @@ TEST_F(Viewer, AFailingHandlerShowsTheErrorBox)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
     EXPECT_EQ(boxes[0].text, "camera lost");
+}
+
+TEST_F(Mouse, ClicksOverTheDrawnSceneReachTheViewer)
+{
+    std::vector<QPoint> downs;
+    TShiftState shift = 0;
+    viewer.OnMouseDown = [&](TGLSceneViewer*, TMouseButton, TShiftState sh, int x, int y) {
+        downs.push_back({x, y});
+        shift = sh;
+    };
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    QTest::mousePress(viewer.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    QTest::mouseRelease(viewer.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], QPoint(30, 40));
+    EXPECT_EQ(shift, ssLeft);
 }
 
 TEST_F(Viewer, SurvivesTheSceneGoingFirst)
@@ -385,13 +421,12 @@ TEST_F(Viewer, SurvivesTheSceneGoingFirst)
     scene.reset();
     EXPECT_EQ(viewer.Camera(), nullptr);
     ExpectColor(Picture(), kW / 2, kH / 2, 0, 0, 0, 2);
-    EXPECT_EQ(viewer.Renderer().TexturesUploaded(), 0);
+    EXPECT_EQ(viewer.Renderer()->TexturesUploaded(), 0);
 }
 
 TEST(Offscreen, RendersWithoutAWindow)
 {
-    if (!TGLSceneViewer::IsOpenGLAvailable())
-        GTEST_SKIP() << "no OpenGL here";
+    RequireOpenGL();
     SmallScene s;
     s.RedCube();
     TGLOffscreenRenderer r;
