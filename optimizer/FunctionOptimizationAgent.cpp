@@ -13,7 +13,8 @@ namespace plendor {
 namespace {
 
 using V2 = double __attribute__((vector_size(16)));
-using I2 = long long __attribute__((vector_size(16)));
+// The type of a lane-wise comparison of two V2: all bits set for true.
+using I2 = decltype(V2{} < V2{});
 
 // platform::Round (halves to even) for a gene, without the call for the usual
 // genes in [0, 1]; anything else, including NaN, takes the checked path.
@@ -104,10 +105,12 @@ void TFunctionOptimizationAgent::Decode()
             // Two genes per operation; two accumulators of two lanes each.
             V2 sum0 = {0.0, 0.0};
             V2 sum1 = {0.0, 0.0};
-            I2 plain = {-1, -1};
+            // Counts down by one in each lane for every gene that rounds to 0 or 1.
+            I2 plain = {0, 0};
+            int pairs = 0;
             const V2 half = {0.5, 0.5};
             const V2 one = {1.0, 1.0};
-            const I2 absMask = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+            const I2 absMask = {0x7fffffffffffffff, 0x7fffffffffffffff};
             int k = 1;
             const auto pair = [&](int at, V2& sum) {
                 V2 v;
@@ -116,7 +119,8 @@ void TFunctionOptimizationAgent::Decode()
                 std::memcpy(&w, weightBits + at, sizeof w);
                 sum += reinterpret_cast<V2>((v > half) & w);
                 // Round(g) is 0 or 1 for every g with |g - 0.5| < 1; NaN fails too.
-                plain &= reinterpret_cast<V2>(reinterpret_cast<I2>(v - half) & absMask) < one;
+                plain += reinterpret_cast<V2>(reinterpret_cast<I2>(v - half) & absMask) < one;
+                ++pairs;
             };
             for (; k + 3 <= G; k += 4) {
                 pair(k, sum0);
@@ -133,7 +137,7 @@ void TFunctionOptimizationAgent::Decode()
                 tail = gk > 0.5 ? std::bit_cast<double>(weightBits[k]) : 0.0;
                 tailPlain = std::fabs(gk - 0.5) < 1.0;
             }
-            exact = tailPlain && plain[0] != 0 && plain[1] != 0;
+            exact = tailPlain && plain[0] == -pairs && plain[1] == -pairs;
             d = ((sum0[0] + sum0[1]) + (sum1[0] + sum1[1])) + tail;
         }
         if (!exact) {

@@ -24,18 +24,27 @@ struct DefaultPsi {
     TPsi psi;
 };
 
-}  // namespace
+// Ten variables on [-1, 1] and a value that costs nothing: what a run spends
+// beyond its objective function.
+class TNullFunction : public TMathematicalFunction {
+public:
+    TNullFunction()
+    {
+        NumberOfVariables = 10;
+        SetRange(-1.0, 1.0);
+    }
+    void SetNumberOfVariables(int n) override { NumberOfVariables = n; }
+    double Evaluate(const TVector& x) const override { return x.GetVal(1); }
+};
 
-// 100,000 evaluations: 1000 generations of 100, as a run window drives them.
-static void BM_GenerationalRun(benchmark::State& state)
+void RunEvaluations(benchmark::State& state, const TMathematicalFunction& f)
 {
-    DefaultPsi f;
     const TEAParameters parameters;
     constexpr int Evaluations = 100000;
     double best = 0.0;
     for (auto _ : state) {
         platform::SetRandSeed(12411);
-        auto ea = BuildRun(parameters, f.psi);
+        auto ea = BuildRun(parameters, f);
         while (ea->EvaluationCount() < Evaluations) {
             const int n = ea->Population().GetNumberOfIndividuals();
             for (int i = 1; i <= n; ++i)
@@ -48,7 +57,24 @@ static void BM_GenerationalRun(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Evaluations);
     state.counters["best"] = best;
 }
+
+}  // namespace
+
+// 100,000 evaluations: 1000 generations of 100, as a run window drives them.
+static void BM_GenerationalRun(benchmark::State& state)
+{
+    DefaultPsi f;
+    RunEvaluations(state, f.psi);
+}
 BENCHMARK(BM_GenerationalRun)->Unit(benchmark::kMillisecond);
+
+// The same run with a function that costs nothing: the overhead per evaluation.
+static void BM_GenerationalRunWithoutFunction(benchmark::State& state)
+{
+    TNullFunction f;
+    RunEvaluations(state, f);
+}
+BENCHMARK(BM_GenerationalRunWithoutFunction)->Unit(benchmark::kMillisecond);
 
 static void BM_Psi(benchmark::State& state)
 {
