@@ -1,5 +1,6 @@
 #include "scene3d/GLSceneViewer.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
@@ -228,6 +229,12 @@ bool TGLSceneViewer::IsOpenGLAvailable(std::string* reason)
 {
     static int state = -1;  // -1 unknown, 0 no, 1 yes
     static std::string why;
+    const QString platform = QGuiApplication::platformName();
+    if (state < 0 && (platform == "offscreen" || platform == "minimal" || platform == "linuxfb" || platform == "vnc")) {
+        // These window systems may give a context but cannot show an OpenGL widget.
+        why = "The window system (" + platform.toStdString() + ") cannot show OpenGL views.";
+        state = 0;
+    }
     if (state < 0) {
         QOpenGLContext ctx;
         ctx.setFormat(CompatibilityFormat());
