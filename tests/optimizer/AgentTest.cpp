@@ -45,7 +45,7 @@ std::vector<double> Genes(const TAgent& agent)
 
 }  // namespace
 
-TEST(FunctionOptimizationAgent, CreateFillsGenesWithOneDrawEach)
+TEST(PlendorFunctionOptimizationAgent, CreateFillsGenesWithOneDrawEach)
 {
     Objective f(2, -1.0, 1.0);
     platform::SetRandSeed(77);
@@ -60,7 +60,7 @@ TEST(FunctionOptimizationAgent, CreateFillsGenesWithOneDrawEach)
     EXPECT_EQ(a.MutationRate, 0.0);
 }
 
-TEST(FunctionOptimizationAgent, BinaryDecode)
+TEST(PlendorFunctionOptimizationAgent, BinaryDecode)
 {
     struct Case {
         std::vector<double> genes;
@@ -94,7 +94,7 @@ TEST(FunctionOptimizationAgent, BinaryDecode)
     }
 }
 
-TEST(FunctionOptimizationAgent, TwentyFiveBitDecode)
+TEST(PlendorFunctionOptimizationAgent, TwentyFiveBitDecode)
 {
     Objective f(1, -2.0, 2.0);
     std::vector<double> genes(25, 0.0);
@@ -106,7 +106,7 @@ TEST(FunctionOptimizationAgent, TwentyFiveBitDecode)
     EXPECT_EQ(a.Variables.GetVal(1), 4.0 * (16777217.0 / 33554432.0) - 2.0);
 }
 
-TEST(FunctionOptimizationAgent, RealDecodeAndEvaluate)
+TEST(PlendorFunctionOptimizationAgent, RealDecodeAndEvaluate)
 {
     Objective f(2, -1.0, 1.0);
     auto a = MakeAgent(f.psi, {0.25, 1.0}, EncodingReal);
@@ -120,7 +120,7 @@ TEST(FunctionOptimizationAgent, RealDecodeAndEvaluate)
     EXPECT_EQ(origin.Fitness, 1.0);
 }
 
-TEST(FunctionOptimizationAgent, DecodeKeepsToTheChromosome)
+TEST(PlendorFunctionOptimizationAgent, DecodeKeepsToTheChromosome)
 {
     Objective f(2, -1.0, 1.0);
     auto shortBinary = MakeAgent(f.psi, {1, 0, 1}, EncodingBinary, 2);  // needs 4 genes
@@ -131,7 +131,7 @@ TEST(FunctionOptimizationAgent, DecodeKeepsToTheChromosome)
     EXPECT_THROW(shortReal.Decode(), platform::EAssertionFailed);
 }
 
-TEST(FunctionOptimizationAgent, RoundGenesHalvesToEven)
+TEST(PlendorFunctionOptimizationAgent, RoundGenesHalvesToEven)
 {
     Objective f(1, 0, 1);
     auto a = MakeAgent(f.psi, {0.5, 0.51, 0.49, 0.0, 1.0, 0.9999}, EncodingBinary, 6);
@@ -139,7 +139,7 @@ TEST(FunctionOptimizationAgent, RoundGenesHalvesToEven)
     EXPECT_EQ(Genes(a), (std::vector<double>{0, 1, 0, 0, 1, 1}));
 }
 
-TEST(FunctionOptimizationAgent, MutateWithRateZeroTakesOneDrawPerGene)
+TEST(PlendorFunctionOptimizationAgent, MutateWithRateZeroTakesOneDrawPerGene)
 {
     Objective f(1, 0, 1);
     auto a = MakeAgent(f.psi, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}, EncodingReal);
@@ -151,7 +151,7 @@ TEST(FunctionOptimizationAgent, MutateWithRateZeroTakesOneDrawPerGene)
 
 // Seed 1 draws 0.0314, 0.8610, 0.2026, 0.2729, 0.6717, 0.3187, 0.1618, 0.3722,
 // 0.4257, 0.0820, 0.4748, 0.0706, ...
-TEST(FunctionOptimizationAgent, BinaryMutationFlipsWithTwoDraws)
+TEST(PlendorFunctionOptimizationAgent, BinaryMutationFlipsWithTwoDraws)
 {
     Objective f(1, 0, 1);
     auto a = MakeAgent(f.psi, {1, 0, 1, 0}, EncodingBinary, 4);
@@ -164,7 +164,7 @@ TEST(FunctionOptimizationAgent, BinaryMutationFlipsWithTwoDraws)
     EXPECT_EQ(platform::RandSeed(), test::Advance(1, 6));
 }
 
-TEST(FunctionOptimizationAgent, BinaryCreepLeavesTheGene)
+TEST(PlendorFunctionOptimizationAgent, BinaryCreepLeavesTheGene)
 {
     Objective f(1, 0, 1);
     auto a = MakeAgent(f.psi, {1, 0, 1, 0}, EncodingBinary, 4);
@@ -177,7 +177,7 @@ TEST(FunctionOptimizationAgent, BinaryCreepLeavesTheGene)
     EXPECT_EQ(platform::RandSeed(), test::Advance(1, 6));
 }
 
-TEST(FunctionOptimizationAgent, BinarySecondDrawOfZeroIsACreepStep)
+TEST(PlendorFunctionOptimizationAgent, BinarySecondDrawOfZeroIsACreepStep)
 {
     Objective f(1, 0, 1);
     auto a = MakeAgent(f.psi, {1, 1, 1}, EncodingBinary, 3);
@@ -190,7 +190,7 @@ TEST(FunctionOptimizationAgent, BinarySecondDrawOfZeroIsACreepStep)
     EXPECT_EQ(platform::RandSeed(), test::Advance(3658729380u, 6));
 }
 
-TEST(FunctionOptimizationAgent, RealMutationDrawOrder)
+TEST(PlendorFunctionOptimizationAgent, RealMutationDrawOrder)
 {
     Objective f(4, 0, 1);
     auto a = MakeAgent(f.psi, {0.5, 0.95, 0.2, 0.7}, EncodingReal);
@@ -206,7 +206,7 @@ TEST(FunctionOptimizationAgent, RealMutationDrawOrder)
     EXPECT_EQ(platform::RandSeed(), 303092965u);
 }
 
-TEST(FunctionOptimizationAgent, CreepIsClamped)
+TEST(PlendorFunctionOptimizationAgent, CreepIsClamped)
 {
     Objective f(2, 0, 1);
     // Every gene mutates (rate 1) by creep (probability 1): three draws per gene.
@@ -227,7 +227,7 @@ TEST(FunctionOptimizationAgent, CreepIsClamped)
     EXPECT_EQ(platform::RandSeed(), test::Advance(3530782261u, 6));
 }
 
-TEST(FunctionOptimizationAgent, CloneSharesTheFunctionNotTheGenes)
+TEST(PlendorFunctionOptimizationAgent, CloneSharesTheFunctionNotTheGenes)
 {
     Objective f(2, -1, 1);
     auto a = MakeAgent(f.psi, {0.1, 0.2}, EncodingReal);
@@ -255,7 +255,7 @@ TEST(FunctionOptimizationAgent, CloneSharesTheFunctionNotTheGenes)
     EXPECT_EQ(d.MutationRate, 1.0);
 }
 
-TEST(Crossover, SinglePointExchangesTheHead)
+TEST(PlendorCrossover, SinglePointExchangesTheHead)
 {
     Objective f(4, 0, 1);
     auto p1 = MakeAgent(f.psi, {1, 2, 3, 4}, EncodingReal);
@@ -275,7 +275,7 @@ TEST(Crossover, SinglePointExchangesTheHead)
     EXPECT_THROW(x.Execute(), platform::EAssertionFailed);
 }
 
-TEST(Crossover, SinglePointCutAtTheEndExchangesEverything)
+TEST(PlendorCrossover, SinglePointCutAtTheEndExchangesEverything)
 {
     Objective f(4, 0, 1);
     auto p1 = MakeAgent(f.psi, {1, 2, 3, 4}, EncodingReal);
@@ -287,7 +287,7 @@ TEST(Crossover, SinglePointCutAtTheEndExchangesEverything)
     EXPECT_EQ(Genes(x.Child2()), (std::vector<double>{1, 2, 3, 4}));
 }
 
-TEST(Crossover, EmptyChromosomeTakesTheDrawAndExchangesNothing)
+TEST(PlendorCrossover, EmptyChromosomeTakesTheDrawAndExchangesNothing)
 {
     TPolynomial five;
     five.SetText("5");
@@ -304,7 +304,7 @@ TEST(Crossover, EmptyChromosomeTakesTheDrawAndExchangesNothing)
     }
 }
 
-TEST(Crossover, UniformExchangesGenesDrawnBelowHalf)
+TEST(PlendorCrossover, UniformExchangesGenesDrawnBelowHalf)
 {
     Objective f(4, 0, 1);
     auto p1 = MakeAgent(f.psi, {1, 2, 3, 4}, EncodingReal);
@@ -326,7 +326,7 @@ TEST(Crossover, UniformExchangesGenesDrawnBelowHalf)
     EXPECT_EQ(Genes(y.Child2()), (std::vector<double>{1, 6, 3, 4}));
 }
 
-TEST(Crossover, ChromosomesOfDifferentLengthAssert)
+TEST(PlendorCrossover, ChromosomesOfDifferentLengthAssert)
 {
     Objective f(4, 0, 1);
     auto p1 = MakeAgent(f.psi, {1, 2, 3, 4}, EncodingReal);

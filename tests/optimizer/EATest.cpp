@@ -45,7 +45,7 @@ std::vector<double> FitnessOf(const TPopulation& p)
 
 }  // namespace
 
-TEST(EAParameters, Defaults)
+TEST(PlendorEAParameters, Defaults)
 {
     TEAParameters p;
     EXPECT_EQ(p.PopulationSize, 100);
@@ -67,7 +67,7 @@ TEST(EAParameters, Defaults)
     EXPECT_EQ(p.CreepRate, 0.1);
 }
 
-TEST(Population, Statistics)
+TEST(PlendorPopulation, Statistics)
 {
     TPopulation p;
     Fill(p, {3, 7, 7, 1});
@@ -85,7 +85,7 @@ TEST(Population, Statistics)
     EXPECT_EQ(ranks, (std::vector<double>{2, 3, 3, 1}));
 }
 
-TEST(Population, WorstAndSecondWorstTakeTheLowestIndex)
+TEST(PlendorPopulation, WorstAndSecondWorstTakeTheLowestIndex)
 {
     struct Case {
         std::vector<double> fitness;
@@ -109,7 +109,7 @@ TEST(Population, WorstAndSecondWorstTakeTheLowestIndex)
     EXPECT_THROW(none.GetVal(1), platform::EAssertionFailed);
 }
 
-TEST(Population, CopyClonesAndSetValHandsBackTheOccupant)
+TEST(PlendorPopulation, CopyClonesAndSetValHandsBackTheOccupant)
 {
     TPopulation p;
     Fill(p, {1, 2});
@@ -123,7 +123,7 @@ TEST(Population, CopyClonesAndSetValHandsBackTheOccupant)
     EXPECT_THROW((void)p.SetVal(3, std::make_unique<TTagAgent>(3, 0)), platform::EAssertionFailed);
 }
 
-TEST(Tournament, FittestDrawnCandidateWinsAlsoWhenAllAreNegative)
+TEST(PlendorTournament, FittestDrawnCandidateWinsAlsoWhenAllAreNegative)
 {
     TEA ea;
     ea.TournamentSize = 3;
@@ -145,7 +145,7 @@ TEST(Tournament, FittestDrawnCandidateWinsAlsoWhenAllAreNegative)
     }
 }
 
-TEST(Tournament, LoserBranchTakesOneMoreDraw)
+TEST(PlendorTournament, LoserBranchTakesOneMoreDraw)
 {
     TEA ea;
     ea.TournamentSize = 5;
@@ -171,7 +171,7 @@ TEST(Tournament, LoserBranchTakesOneMoreDraw)
     EXPECT_THROW(ea.TournamentSelect(p), platform::EAssertionFailed);
 }
 
-TEST(RouletteWheel, TableAndSelectionWithoutRanking)
+TEST(PlendorRouletteWheel, TableAndSelectionWithoutRanking)
 {
     TEA ea;
     ea.SelectionScheme = SelectionRouletteWheel;
@@ -189,7 +189,7 @@ TEST(RouletteWheel, TableAndSelectionWithoutRanking)
     }
 }
 
-TEST(RouletteWheel, RankingTable)
+TEST(PlendorRouletteWheel, RankingTable)
 {
     TEA ea;
     ea.SelectionScheme = SelectionRouletteWheel;
@@ -201,7 +201,7 @@ TEST(RouletteWheel, RankingTable)
     EXPECT_EQ(ea.CumulativeProbabilities(), (std::vector<double>{2.0 / 9.0, 5.0 / 9.0, 8.0 / 9.0, 1.0}));
 }
 
-TEST(RouletteWheel, NegativeFitnessShiftsTheWeightsOnly)
+TEST(PlendorRouletteWheel, NegativeFitnessShiftsTheWeightsOnly)
 {
     TEA ea;
     ea.SelectionScheme = SelectionRouletteWheel;
@@ -215,7 +215,7 @@ TEST(RouletteWheel, NegativeFitnessShiftsTheWeightsOnly)
     EXPECT_EQ(FitnessOf(p), (std::vector<double>{-2, 0, 3}));
 }
 
-TEST(RouletteWheel, ZeroTotalWeightSelectsUniformlyWithOneDraw)
+TEST(PlendorRouletteWheel, ZeroTotalWeightSelectsUniformlyWithOneDraw)
 {
     TEA ea;
     ea.SelectionScheme = SelectionRouletteWheel;
@@ -234,9 +234,9 @@ struct GenerationalShape {
     int newSize;
 };
 
-class GenerationalStep : public ::testing::TestWithParam<GenerationalShape> {};
+class PlendorGenerationalStep : public ::testing::TestWithParam<GenerationalShape> {};
 
-TEST_P(GenerationalStep, EliteUnmutatedAndEveryOtherMemberMutatedOnce)
+TEST_P(PlendorGenerationalStep, EliteUnmutatedAndEveryOtherMemberMutatedOnce)
 {
     const GenerationalShape c = GetParam();
     TEA ea;
@@ -268,14 +268,14 @@ TEST_P(GenerationalStep, EliteUnmutatedAndEveryOtherMemberMutatedOnce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GenerationalStep,
+INSTANTIATE_TEST_SUITE_P(Sizes, PlendorGenerationalStep,
                          ::testing::Values(GenerationalShape{100, true, 100}, GenerationalShape{100, false, 100},
                                            GenerationalShape{5, true, 5}, GenerationalShape{5, false, 5},
                                            // the pair loop always runs once, so small populations grow
                                            GenerationalShape{1, false, 2}, GenerationalShape{1, true, 3},
                                            GenerationalShape{2, true, 3}, GenerationalShape{2, false, 2}));
 
-TEST(GenerationalStep, PopulationIsANewObject)
+TEST(PlendorGenerationalStep, PopulationIsANewObject)
 {
     TEA ea;
     ea.TournamentSize = 2;
@@ -285,7 +285,7 @@ TEST(GenerationalStep, PopulationIsANewObject)
     EXPECT_NE(&ea.Population(), before);
 }
 
-TEST(SteadyStateStep, ParentThatIsAlsoReplacedIsCopiedFirst)
+TEST(PlendorSteadyStateStep, ParentThatIsAlsoReplacedIsCopiedFirst)
 {
 
     TPsi psi;
@@ -320,7 +320,7 @@ TEST(SteadyStateStep, ParentThatIsAlsoReplacedIsCopiedFirst)
     EXPECT_EQ(platform::RandSeed(), test::Advance(24, 5 + 4));
 }
 
-TEST(SteadyStateStep, ChangesOnlyTheWorstTwo)
+TEST(PlendorSteadyStateStep, ChangesOnlyTheWorstTwo)
 {
     TEA ea;
     ea.ReplacementScheme = ReplacementSteadyState;
@@ -349,7 +349,7 @@ TEST(SteadyStateStep, ChangesOnlyTheWorstTwo)
     EXPECT_THROW(small.MakeNewGeneration(), platform::EAssertionFailed);
 }
 
-TEST(EA, EvaluatePopulationCountsEveryIndividual)
+TEST(PlendorEA, EvaluatePopulationCountsEveryIndividual)
 {
     TEA ea;
     std::vector<double> fitness(100, 1.0);
@@ -361,7 +361,7 @@ TEST(EA, EvaluatePopulationCountsEveryIndividual)
     EXPECT_EQ(ea.EvaluationCount(), 101);
 }
 
-TEST(EA, SetParametersCopiesTheSettings)
+TEST(PlendorEA, SetParametersCopiesTheSettings)
 {
     TEAParameters p;
     p.Encoding = 1;

@@ -23,7 +23,7 @@ TVector Vec(std::initializer_list<double> values)
 
 }  // namespace
 
-TEST(Psi, OriginGivesExactlyOne)
+TEST(PlendorPsi, OriginGivesExactlyOne)
 {
     for (int n : {1, 2, 5, 10}) {
         for (double alpha : {0.0, 0.1, 3.0}) {
@@ -34,7 +34,7 @@ TEST(Psi, OriginGivesExactlyOne)
     }
 }
 
-TEST(Psi, ValuesAtPoints)
+TEST(PlendorPsi, ValuesAtPoints)
 {
     struct Case {
         int n;
@@ -63,7 +63,7 @@ TEST(Psi, ValuesAtPoints)
     EXPECT_NEAR(psi.Evaluate(Vec({1.0})), 0.684624, 1e-6);
 }
 
-TEST(Psi, SetUpAndContracts)
+TEST(PlendorPsi, SetUpAndContracts)
 {
     TPsi psi;
     psi.SetParameters(4, 0.1, 20.0);
@@ -95,9 +95,9 @@ struct ParseCase {
     double value;
 };
 
-class PolynomialParses : public ::testing::TestWithParam<ParseCase> {};
+class PlendorPolynomialParses : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(PolynomialParses, TermsVariablesAndValue)
+TEST_P(PlendorPolynomialParses, TermsVariablesAndValue)
 {
     const ParseCase& c = GetParam();
     TPolynomial p;
@@ -123,7 +123,7 @@ TEST_P(PolynomialParses, TermsVariablesAndValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PolynomialParses,
+    Table, PlendorPolynomialParses,
     ::testing::Values(
         ParseCase{"3x1^2 - 2x2 + 5", {{3, {1}, {2}}, {-2, {2}, {1}}, {5, {}, {}}}, 2, {1, 2}, 4},
         ParseCase{"x3", {{1, {3}, {1}}}, 3, {0, 0, 7}, 7},
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"2x1^10", {{2, {1}, {10}}}, 1, {-2}, 2048},
         ParseCase{".5 + 2.", {{0.5, {}, {}}, {2, {}, {}}}, 0, {}, 2.5}));
 
-TEST(Polynomial, TextsThatFail)
+TEST(PlendorPolynomial, TextsThatFail)
 {
     const char* texts[] = {"", "2*x1", "X1", "x", "x 1", "x1^", "x1^ 2", "(x1)", "x1\t", "1.2.3", ".", "x1 + y",
                            // indices beyond 1000 would need huge individuals
@@ -158,7 +158,7 @@ TEST(Polynomial, TextsThatFail)
     }
 }
 
-TEST(Polynomial, TermsBeforeAFailureStay)
+TEST(PlendorPolynomial, TermsBeforeAFailureStay)
 {
     TPolynomial p;
     p.SetText("2x1 + 3 * x2");
@@ -166,7 +166,7 @@ TEST(Polynomial, TermsBeforeAFailureStay)
     EXPECT_EQ(p.Terms.GetNumberOfTerms(), 1);
 }
 
-TEST(Polynomial, PointIsTheDecimalSeparatorInEveryLocale)
+TEST(PlendorPolynomial, PointIsTheDecimalSeparatorInEveryLocale)
 {
     platform::SetDecimalSeparator(',');
     TPolynomial p;
@@ -179,7 +179,7 @@ TEST(Polynomial, PointIsTheDecimalSeparatorInEveryLocale)
     EXPECT_EQ(p.Evaluate(Vec({2.0})), 3.0);
 }
 
-TEST(Polynomial, IntPowerBySquaring)
+TEST(PlendorPolynomial, IntPowerBySquaring)
 {
     EXPECT_EQ(IntPower(0.0, 0), 1.0);
     EXPECT_EQ(IntPower(3.0, 0), 1.0);
@@ -191,7 +191,7 @@ TEST(Polynomial, IntPowerBySquaring)
     EXPECT_EQ(IntPower(y, 5), y * ((y * y) * (y * y)));
 }
 
-TEST(Polynomial, EvaluateChecksTheVariableVector)
+TEST(PlendorPolynomial, EvaluateChecksTheVariableVector)
 {
     TPolynomial p;
     p.SetText("x3");

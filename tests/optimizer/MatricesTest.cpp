@@ -13,7 +13,7 @@
 
 using namespace plendor;
 
-TEST(OptimizerVector, NewVectorIsZeroIncludingSlotZero)
+TEST(PlendorVector, NewVectorIsZeroIncludingSlotZero)
 {
     TVector v(3);
     EXPECT_EQ(v.Length(), 3);
@@ -24,7 +24,7 @@ TEST(OptimizerVector, NewVectorIsZeroIncludingSlotZero)
         EXPECT_EQ(w.GetVal(i), 0);
 }
 
-TEST(OptimizerVector, IndicesOutsideTheirRangeAssert)
+TEST(PlendorVector, IndicesOutsideTheirRangeAssert)
 {
     TVector v(2);
     EXPECT_THROW(v.GetVal(3), platform::EAssertionFailed);
@@ -37,7 +37,7 @@ TEST(OptimizerVector, IndicesOutsideTheirRangeAssert)
     EXPECT_THROW(TVector(-1), platform::EAssertionFailed);
 }
 
-TEST(OptimizerVector, AppendKeepsEarlierValues)
+TEST(PlendorVector, AppendKeepsEarlierValues)
 {
     TVector v;
     v.Append(1.5);
@@ -58,7 +58,7 @@ TEST(OptimizerVector, AppendKeepsEarlierValues)
     EXPECT_EQ(w.GetVal(2), -3);
 }
 
-TEST(OptimizerVector, RandomFillTakesOneDrawPerElementInOrder)
+TEST(PlendorVector, RandomFillTakesOneDrawPerElementInOrder)
 {
     platform::SetRandSeed(2024);
     TVector v(4);
@@ -69,7 +69,7 @@ TEST(OptimizerVector, RandomFillTakesOneDrawPerElementInOrder)
     EXPECT_EQ(platform::RandSeed(), seed);
 }
 
-TEST(OptimizerVector, Statistics)
+TEST(PlendorVector, Statistics)
 {
     TVector v;
     for (double x : {1.0, 2.0, 4.0})
@@ -88,7 +88,7 @@ TEST(OptimizerVector, Statistics)
     EXPECT_EQ(TVector().Sum(), 0.0);
 }
 
-TEST(OptimizerVector, CopyIsIndependent)
+TEST(PlendorVector, CopyIsIndependent)
 {
     TVector a(2);
     a.SetVal(1, 1.0);
@@ -114,7 +114,7 @@ std::string ReadAll(const std::filesystem::path& path)
     return s.str();
 }
 
-class RunResultsFile : public ::testing::Test {
+class PlendorRunResultsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -133,7 +133,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RunResultsFile, EmptyHistoriesCloseWithSlotZero)
+TEST_F(PlendorRunResultsFile, EmptyHistoriesCloseWithSlotZero)
 {
     TRunResults r;
     r.WriteToFile(Path.string());
@@ -145,7 +145,7 @@ TEST_F(RunResultsFile, EmptyHistoriesCloseWithSlotZero)
               "{0,    0.0000000000}}\r\n");
 }
 
-TEST_F(RunResultsFile, HistoriesAsBraceLists)
+TEST_F(PlendorRunResultsFile, HistoriesAsBraceLists)
 {
     TRunResults r;
     r.AddMaxFitness(1, 0.5);
@@ -165,7 +165,7 @@ TEST_F(RunResultsFile, HistoriesAsBraceLists)
               "{5,    0.2500000000}}\r\n");
 }
 
-TEST_F(RunResultsFile, ReplacesAnExistingFile)
+TEST_F(PlendorRunResultsFile, ReplacesAnExistingFile)
 {
     {
         std::ofstream old(Path, std::ios::binary);
@@ -182,7 +182,7 @@ TEST_F(RunResultsFile, ReplacesAnExistingFile)
               "{100,   -1.5000000000}}\r\n");
 }
 
-TEST_F(RunResultsFile, UnwritablePathRaisesFileError)
+TEST_F(PlendorRunResultsFile, UnwritablePathRaisesFileError)
 {
     TRunResults r;
     EXPECT_THROW(r.WriteToFile((Path / "no" / "such" / "folder.txt").string()), platform::EFileError);

@@ -62,7 +62,7 @@ void RunSteadyState(TEA& ea, int steps)
 
 }  // namespace
 
-TEST(BuildRun, BinaryPopulationOfZerosAndOnes)
+TEST(PlendorBuildRun, BinaryPopulationOfZerosAndOnes)
 {
     TPsi psi;
     psi.SetParameters(10, 0.1, 20.0);
@@ -96,7 +96,7 @@ TEST(BuildRun, BinaryPopulationOfZerosAndOnes)
     EXPECT_EQ(ea->Generation(), 0);
 }
 
-TEST(BuildRun, RealPopulationKeepsItsDraws)
+TEST(PlendorBuildRun, RealPopulationKeepsItsDraws)
 {
     TPsi psi;
     psi.SetParameters(10, 0.1, 20.0);
@@ -112,7 +112,7 @@ TEST(BuildRun, RealPopulationKeepsItsDraws)
             EXPECT_EQ(Member(*ea, i).Chromosome.GetVal(k), test::Draw(seed));
 }
 
-TEST(BuildRun, SizesBelowTheirMinimumAreRefused)
+TEST(PlendorBuildRun, SizesBelowTheirMinimumAreRefused)
 {
     TPsi psi;
     psi.SetParameters(2, 0.1, 20.0);
@@ -139,7 +139,7 @@ TEST(BuildRun, SizesBelowTheirMinimumAreRefused)
 
 // Expected values below come from a separate script that follows the algorithm
 // as designed, draw by draw.
-TEST(Run, BinaryGenerationalFromASeed)
+TEST(PlendorRun, BinaryGenerationalFromASeed)
 {
     TPsi psi;
     psi.SetParameters(2, 0.1, 20.0);
@@ -170,7 +170,7 @@ TEST(Run, BinaryGenerationalFromASeed)
     EXPECT_EQ(ea->EvaluationCount(), 15);
 }
 
-TEST(Run, RealGenerationalRouletteWithRankingFromASeed)
+TEST(PlendorRun, RealGenerationalRouletteWithRankingFromASeed)
 {
     TPsi psi;
     psi.SetParameters(3, 0.1, 20.0);
@@ -206,7 +206,7 @@ TEST(Run, RealGenerationalRouletteWithRankingFromASeed)
     EXPECT_EQ(platform::RandSeed(), 2350221295u);
 }
 
-TEST(Run, RealSteadyStateRouletteOnNegativeFitnessFromASeed)
+TEST(PlendorRun, RealSteadyStateRouletteOnNegativeFitnessFromASeed)
 {
     TPolynomial f;
     f.SetText("x1 - 2x2^2 - 1");
@@ -243,7 +243,7 @@ TEST(Run, RealSteadyStateRouletteOnNegativeFitnessFromASeed)
     EXPECT_EQ(ea->EvaluationCount(), 16);
 }
 
-TEST(Run, SameSeedSameBits)
+TEST(PlendorRun, SameSeedSameBits)
 {
     TPsi psi;
     psi.SetParameters(10, 0.1, 20.0);
@@ -281,7 +281,7 @@ TEST(Run, SameSeedSameBits)
     }
 }
 
-TEST(Run, FunctionWithoutVariablesRunsOnEmptyChromosomes)
+TEST(PlendorRun, FunctionWithoutVariablesRunsOnEmptyChromosomes)
 {
     for (const char* text : {"5", "x0^2 + 5"}) {
         TPolynomial f;
@@ -339,7 +339,7 @@ void ExpectSummary(const RunSummary& got, const RunSummary& expected)
 }  // namespace
 
 // Full-size runs, as the benchmark makes them, against the same separate script.
-TEST(Run, DefaultSettingsOnPsiFromASeed)
+TEST(PlendorRun, DefaultSettingsOnPsiFromASeed)
 {
     TPsi psi;
     psi.SetParameters(10, 0.1, 20.0);
