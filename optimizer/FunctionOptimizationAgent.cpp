@@ -83,12 +83,11 @@ void TFunctionOptimizationAgent::Decode()
     PLATFORM_ASSERT(G >= 1 && static_cast<std::int64_t>(n) * G <= Chromosome.Length());
     // d = sum of Round(g_k) * 2^-k. While every rounded gene is 0 or 1 and G <= 53,
     // every partial sum, in any order, is a multiple of 2^-G below 1 and so exact:
-    // four partial sums then give the very value of the sum taken term by term.
-    // Otherwise (a gene outside [-0.5, 1.5), or more than 53 genes) it is taken
-    // term by term.
-    // 2^-k as bit patterns, so that a gene's term is the pattern masked by the
-    // comparison of the gene with 0.5: no branch meets the random bits.
-    if (WeightBits_.size() != static_cast<std::size_t>(G) + 2) {
+    // partial sums over two genes at a time then give the very value of the sum
+    // taken term by term. A gene's term is the bit pattern of 2^-k masked by the
+    // gene's comparison with 0.5, so no branch meets the random bits. Otherwise (a
+    // gene outside (-0.5, 1.5), or more than 53 genes) the sum is taken term by term.
+    if (G <= 53 && WeightBits_.size() != static_cast<std::size_t>(G) + 2) {
         WeightBits_.assign(static_cast<std::size_t>(G) + 2, 0);
         double w = 0.5;
         for (int k = 1; k <= G; ++k) {
@@ -102,7 +101,7 @@ void TFunctionOptimizationAgent::Decode()
         double d = 0.0;
         bool exact = G <= 53;
         if (exact) {
-            // Two genes per operation; two accumulators of two lanes each.
+            // Two accumulators of two lanes each.
             V2 sum0 = {0.0, 0.0};
             V2 sum1 = {0.0, 0.0};
             // Counts down by one in each lane for every gene that rounds to 0 or 1.
@@ -215,9 +214,9 @@ void TFunctionOptimizationAgent::Mutate()
     // A first draw r = s / 2^32 stays (r >= rate) exactly when the seed s reaches
     // ceil(rate * 2^32): the scaling by a power of two is exact, so integers can
     // be compared instead. A NaN rate mutates every gene, as r >= NaN is false.
-    std::uint64_t stayFrom = std::uint64_t{1} << 32;
-    if (!(rate > 0.0))
-        stayFrom = rate <= 0.0 ? 0 : stayFrom;
+    std::uint64_t stayFrom = std::uint64_t{1} << 32;  // no seed: every gene mutates
+    if (rate <= 0.0)
+        stayFrom = 0;
     else if (rate < 1.0)
         stayFrom = static_cast<std::uint64_t>(std::ceil(rate * 4294967296.0));
 

@@ -164,6 +164,27 @@ TEST(PlendorFunctionOptimizationAgent, BinaryMutationFlipsWithTwoDraws)
     EXPECT_EQ(platform::RandSeed(), test::Advance(1, 6));
 }
 
+TEST(PlendorFunctionOptimizationAgent, FirstDrawEqualToTheRateLeavesTheGene)
+{
+    // From this seed the draws are 0.25 exactly, 0.25 + 2^-32, 0.2814, 0.1110, 0.4526:
+    // only gene 4 mutates (second draw 0.4526) and flips.
+    struct Case {
+        int length;
+        std::vector<double> genes;
+        int draws;
+    };
+    const Case cases[] = {{1, {1}, 1}, {4, {1, 1, 1, 0}, 5}};
+    Objective f(1, 0, 1);
+    for (const Case& c : cases) {
+        auto a = MakeAgent(f.psi, std::vector<double>(static_cast<std::size_t>(c.length), 1.0), EncodingBinary, 1);
+        a.SetMutationRate(0.25);
+        platform::SetRandSeed(1722832691u);
+        a.Mutate();
+        EXPECT_EQ(Genes(a), c.genes);
+        EXPECT_EQ(platform::RandSeed(), test::Advance(1722832691u, c.draws)) << c.length;
+    }
+}
+
 TEST(PlendorFunctionOptimizationAgent, BinaryCreepLeavesTheGene)
 {
     Objective f(1, 0, 1);
