@@ -1,5 +1,7 @@
 #include "scene3d/GLRenderer.h"
 
+#include "scene3d/GLHeightField.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -167,6 +169,41 @@ void DrawLines(TGLRenderer&, const TGLBaseSceneObject& object)
     glEnable(GL_LIGHTING);
 }
 
+void DrawHeightField(TGLRenderer&, const TGLBaseSceneObject& object)
+{
+    const auto& field = static_cast<const TGLHeightField&>(object);
+    const int nx = field.SamplesX(), ny = field.SamplesY();
+    if (nx < 2 || ny < 2)
+        return;
+    const auto& samples = field.Samples();
+    const bool colored = field.ColorMode() != hfcmNone;
+    if (colored) {
+        static const GLenum modes[] = {GL_EMISSION, GL_EMISSION, GL_AMBIENT, GL_DIFFUSE, GL_AMBIENT_AND_DIFFUSE};
+        glColorMaterial(GL_FRONT_AND_BACK, modes[field.ColorMode()]);
+        glEnable(GL_COLOR_MATERIAL);
+    }
+    if (field.TwoSided())
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    const float su = 1.0f / float(nx - 1), sv = 1.0f / float(ny - 1);
+    for (int j = 0; j + 1 < ny; ++j) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int i = 0; i < nx; ++i)
+            for (int row : {j + 1, j}) {
+                const TGLHeightField::Sample& p = samples[std::size_t(row) * nx + i];
+                if (colored)
+                    glColor4f(p.color.R, p.color.G, p.color.B, p.color.A);
+                glNormal3f(p.nx, p.ny, p.nz);
+                glTexCoord2f(float(i) * su, float(row) * sv);
+                glVertex3f(p.x, p.y, p.z);
+            }
+        glEnd();
+    }
+    if (field.TwoSided())
+        glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    if (colored)
+        glDisable(GL_COLOR_MATERIAL);
+}
+
 }  // namespace
 
 TGLRenderer::TGLRenderer()
@@ -176,6 +213,7 @@ TGLRenderer::TGLRenderer()
     RegisterKind<TGLCylinder>(DrawCylinder);
     RegisterKind<TGLSphere>(DrawSphere);
     RegisterKind<TGLLines>(DrawLines);
+    RegisterKind<TGLHeightField>(DrawHeightField);
 }
 
 TGLRenderer::~TGLRenderer() = default;

@@ -1,5 +1,6 @@
 // Drawn pictures of small scenes, in a real X server.
 #include "scene3d/GLOffscreenRenderer.h"
+#include "scene3d/GLHeightField.h"
 #include "scene3d/GLSceneViewer.h"
 
 #include "platform/Messages.h"
@@ -203,6 +204,27 @@ TEST_F(Viewer, StippledLinesAndTwoSidedTexturedPlanes)
     EXPECT_GT(red, 10);
     EXPECT_GT(blue, 10);
     EXPECT_EQ(viewer.Renderer()->TexturesUploaded(), 1);
+}
+
+TEST_F(Viewer, HeightFieldWithPerPointColours)
+{
+    // A tilted surface seen from behind (two-sided), coloured by x: red where
+    // x < 0, blue where x > 0.
+    auto* field = s.scene.Objects().AddNewChild<TGLHeightField>("Surface");
+    field->SetTurnAngle(180);
+    field->SetTwoSided(true);
+    field->SetColorMode(hfcmEmission);
+    field->SetXSamplingScale(-1.5, 1.5, 0.1);
+    field->SetYSamplingScale(-1, 1, 0.1);
+    field->SetOnGetHeight([](float x, float y, float& z, TColorVector& c) {
+        z = 0.2f * y;
+        c = x < 0 ? TColorVector{1, 0, 0, 1} : TColorVector{0, 0, 1, 1};
+    });
+    const QImage img = Picture();
+    // Turned 180 degrees, the field's -x side is on the screen's right.
+    ExpectColor(img, kW / 2 + 25, kH / 2, 255, 0, 0, 40);
+    ExpectColor(img, kW / 2 - 25, kH / 2, 0, 0, 255, 40);
+    ExpectColor(img, 3, 3, 0, 0, 0, 2);
 }
 
 TEST_F(Viewer, LitObjectsAndArtifactPicture)

@@ -232,3 +232,46 @@ TEST(SceneTree, DefaultsOfTheScene)
 }
 
 }  // namespace
+
+#include "scene3d/GLHeightField.h"
+
+namespace {
+
+TEST(HeightField, SamplesTheGridWhenTheCallbackIsAttached)
+{
+    TGLHeightField field;
+    field.SetXSamplingScale(0, 3, 3.0 / 79);  // the surface plot's grid: 80 samples
+    field.SetYSamplingScale(-1, 1, 0.5);       // 5 samples
+    EXPECT_EQ(field.XSamplingScale().Count(), 80);
+    EXPECT_TRUE(field.Samples().empty());
+    int calls = 0;
+    field.SetOnGetHeight([&](float x, float y, float& z, TColorVector& c) {
+        ++calls;
+        z = x + 10 * y;
+        c = {0, 0, 1, 1};
+    });
+    EXPECT_EQ(calls, 80 * 5);
+    ASSERT_EQ(field.SamplesX(), 80);
+    ASSERT_EQ(field.SamplesY(), 5);
+    const auto& last = field.Samples().back();
+    EXPECT_NEAR(last.x, 3.0f, 1e-5);
+    EXPECT_EQ(last.y, 1.0f);
+    EXPECT_NEAR(last.z, 13.0f, 1e-4);
+    // The plane z = x + 10y has normal (-1, -10, 1)/sqrt(102).
+    const auto& mid = field.Samples()[2 * 80 + 40];
+    EXPECT_NEAR(mid.nx, -1 / std::sqrt(102.0), 1e-5);
+    EXPECT_NEAR(mid.ny, -10 / std::sqrt(102.0), 1e-5);
+
+    // A callback that raises leaves the old surface and callback in place.
+    EXPECT_THROW(field.SetOnGetHeight([](float, float, float&, TColorVector&) { throw EComponentError("bad"); }),
+                 EComponentError);
+    EXPECT_EQ(field.SamplesX(), 80);
+    EXPECT_TRUE(bool(field.OnGetHeight()));
+    // A step of 0 gives one sample instead of dividing by zero.
+    field.SetYSamplingScale(0, 1, 0);
+    EXPECT_EQ(field.SamplesY(), 1);
+    field.SetOnGetHeight(nullptr);
+    EXPECT_TRUE(field.Samples().empty());
+}
+
+}  // namespace
