@@ -50,6 +50,21 @@ void TGLSphere::AssignProperties(const TGLBaseSceneObject& source)
     m_Stacks = s.m_Stacks;
 }
 
+void TGLArrowLine::AssignProperties(const TGLBaseSceneObject& source)
+{
+    TGLSceneObject::AssignProperties(source);
+    const auto& s = static_cast<const TGLArrowLine&>(source);
+    m_Height = s.m_Height;
+    m_BottomRadius = s.m_BottomRadius;
+    m_TopRadius = s.m_TopRadius;
+    m_TopArrowHeadHeight = s.m_TopArrowHeadHeight;
+    m_TopArrowHeadRadius = s.m_TopArrowHeadRadius;
+    m_BottomArrowHeadHeight = s.m_BottomArrowHeadHeight;
+    m_BottomArrowHeadRadius = s.m_BottomArrowHeadRadius;
+    m_Slices = s.m_Slices;
+    m_Parts = s.m_Parts;
+}
+
 TGLLinesNodes& TGLLinesNodes::operator=(const TGLLinesNodes& other)
 {
     m_nodes.clear();

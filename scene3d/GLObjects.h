@@ -93,6 +93,26 @@ protected:
     void AssignProperties(const TGLBaseSceneObject& source) override;
 };
 
+// Which parts an arrow line has.
+enum TArrowLinePart : unsigned { alLine = 1, alTopArrow = 2, alBottomArrow = 4 };
+
+// An arrow along the object's own Z axis, centred on its position: a shaft of
+// Height with cone heads at the top (+Z) and/or the bottom.
+class TGLArrowLine : public TGLSceneObject {
+    SCENE3D_FLOAT_PROPERTY(Height, 1.0f)
+    SCENE3D_FLOAT_PROPERTY(BottomRadius, 0.1f)
+    SCENE3D_FLOAT_PROPERTY(TopRadius, 0.1f)
+    SCENE3D_FLOAT_PROPERTY(TopArrowHeadHeight, 0.5f)
+    SCENE3D_FLOAT_PROPERTY(TopArrowHeadRadius, 0.2f)
+    SCENE3D_FLOAT_PROPERTY(BottomArrowHeadHeight, 0.5f)
+    SCENE3D_FLOAT_PROPERTY(BottomArrowHeadRadius, 0.2f)
+    SCENE3D_INT_PROPERTY(Slices, 16)
+    SCENE3D_INT_PROPERTY(Parts, int(alLine | alTopArrow))
+    SCENE3D_CONCRETE(TGLArrowLine)
+protected:
+    void AssignProperties(const TGLBaseSceneObject& source) override;
+};
+
 // How the nodes of a line are marked.
 enum TLineNodesAspect { lnaInvisible, lnaAxes, lnaCube };
 

@@ -67,12 +67,12 @@ void DrawPlane(TGLRenderer&, const TGLBaseSceneObject& object)
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
 }
 
-void DrawCylinder(TGLRenderer&, const TGLBaseSceneObject& object)
+// A closed cone frustum along Y from y0 (radius rb) to y1 (radius rt).
+void DrawFrustumY(double rb, double rt, double y0, double y1, int slices, int stacks, bool capBottom, bool capTop)
 {
-    const auto& cyl = static_cast<const TGLCylinder&>(object);
-    const int slices = std::max(cyl.Slices(), 3), stacks = std::max(cyl.Stacks(), 1);
-    const double rb = cyl.BottomRadius(), rt = cyl.TopRadius(), h = cyl.Height();
-    const double y0 = -h * 0.5;
+    slices = std::max(slices, 3);
+    stacks = std::max(stacks, 1);
+    const double h = y1 - y0;
     // The side's normal leans by the slope of a cone.
     const double slope = h != 0.0 ? (rb - rt) / h : 0.0;
     const double nLen = std::sqrt(1.0 + slope * slope);
@@ -92,8 +92,10 @@ void DrawCylinder(TGLRenderer&, const TGLBaseSceneObject& object)
         glEnd();
     }
     for (int end = 0; end < 2; ++end) {
+        if ((end == 0 && !capBottom) || (end == 1 && !capTop))
+            continue;
         const double r = end == 0 ? rb : rt;
-        const double y = end == 0 ? y0 : y0 + h;
+        const double y = end == 0 ? y0 : y1;
         const double ny = end == 0 ? -1.0 : 1.0;
         glBegin(GL_TRIANGLE_FAN);
         glNormal3d(0, ny, 0);
@@ -108,6 +110,32 @@ void DrawCylinder(TGLRenderer&, const TGLBaseSceneObject& object)
         }
         glEnd();
     }
+}
+
+void DrawCylinder(TGLRenderer&, const TGLBaseSceneObject& object)
+{
+    const auto& cyl = static_cast<const TGLCylinder&>(object);
+    const double h = cyl.Height();
+    DrawFrustumY(cyl.BottomRadius(), cyl.TopRadius(), -h * 0.5, h * 0.5, cyl.Slices(), cyl.Stacks(), true, true);
+}
+
+void DrawArrowLine(TGLRenderer&, const TGLBaseSceneObject& object)
+{
+    const auto& arrow = static_cast<const TGLArrowLine&>(object);
+    const unsigned parts = unsigned(arrow.Parts());
+    const double h = arrow.Height();
+    const double top = h * 0.5, bottom = -h * 0.5;
+    const double shaftTop = (parts & alTopArrow) ? top - arrow.TopArrowHeadHeight() : top;
+    const double shaftBottom = (parts & alBottomArrow) ? bottom + arrow.BottomArrowHeadHeight() : bottom;
+    glPushMatrix();
+    glRotated(90, 1, 0, 0);  // the arrow's axis is its own Z; the frustums stand along Y
+    if (parts & alLine)
+        DrawFrustumY(arrow.BottomRadius(), arrow.TopRadius(), shaftBottom, shaftTop, arrow.Slices(), 1, true, true);
+    if (parts & alTopArrow)
+        DrawFrustumY(arrow.TopArrowHeadRadius(), 0.0, shaftTop, top, arrow.Slices(), 1, true, false);
+    if (parts & alBottomArrow)
+        DrawFrustumY(0.0, arrow.BottomArrowHeadRadius(), bottom, shaftBottom, arrow.Slices(), 1, false, true);
+    glPopMatrix();
 }
 
 void DrawSphere(TGLRenderer&, const TGLBaseSceneObject& object)
@@ -213,6 +241,7 @@ TGLRenderer::TGLRenderer()
     RegisterKind<TGLCylinder>(DrawCylinder);
     RegisterKind<TGLSphere>(DrawSphere);
     RegisterKind<TGLLines>(DrawLines);
+    RegisterKind<TGLArrowLine>(DrawArrowLine);
     RegisterKind<TGLHeightField>(DrawHeightField);
 }
 

@@ -1,6 +1,7 @@
 #include "scene3d/GLSceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Exceptions.h"
 #include "scene3d/GLCamera.h"
@@ -202,6 +203,40 @@ TMatrix4 TGLBaseSceneObject::LocalMatrix() const
     if (Scale.X() != 1.0f || Scale.Y() != 1.0f || Scale.Z() != 1.0f)
         m = m * TMatrix4::Scaling(Scale.AsVector());
     return m;
+}
+
+namespace {
+TMatrix4 Rotation(double turn, double pitch, double roll)
+{
+    return TMatrix4::RotationY(turn) * TMatrix4::RotationX(pitch) * TMatrix4::RotationZ(roll);
+}
+}  // namespace
+
+TVector3 TGLBaseSceneObject::DirectionVector() const
+{
+    return Rotation(m_turn, m_pitch, m_roll).TransformVector({0, 0, 1});
+}
+
+TVector3 TGLBaseSceneObject::UpVector() const
+{
+    return Rotation(m_turn, m_pitch, m_roll).TransformVector({0, 1, 0});
+}
+
+void TGLBaseSceneObject::SetOrientation(const TVector3& direction, const TVector3& up)
+{
+    const TVector3 d = Normalized(direction);
+    if (Length(d) < 0.5)
+        return;
+    // Direction = Ry(turn)·Rx(pitch)·(0, 0, 1) = (cos p·sin t, -sin p, cos p·cos t).
+    const double pitch = RadToDeg(std::asin(std::clamp(-d.Y, -1.0, 1.0)));
+    const double turn = (std::fabs(d.X) < 1e-12 && std::fabs(d.Z) < 1e-12) ? 0.0 : RadToDeg(std::atan2(d.X, d.Z));
+    // Roll: where the up axis lies once turn and pitch are undone.
+    const TVector3 u = up - Dot(up, d) * d;
+    const TVector3 local = Rotation(turn, pitch, 0).AffineInverse().TransformVector(u);
+    const double roll = Length(u) < 1e-12 ? 0.0 : RadToDeg(std::atan2(-local.X, local.Y));
+    SetTurnAngle(turn);
+    SetPitchAngle(pitch);
+    SetRollAngle(roll);
 }
 
 TMatrix4 TGLBaseSceneObject::AbsoluteMatrix() const

@@ -77,6 +77,13 @@ public:
     void SetPitchAngle(double degrees);
     void SetRollAngle(double degrees);
 
+    // The same orientation as axes in the parent's frame: the object's own Z axis
+    // (its direction) and Y axis (its up). SetOrientation derives the three
+    // angles from them; an up that is not perpendicular is straightened.
+    TVector3 DirectionVector() const;
+    TVector3 UpVector() const;
+    void SetOrientation(const TVector3& direction, const TVector3& up);
+
     // An invisible object hides its whole subtree.
     bool Visible() const { return m_visible; }
     void SetVisible(bool value);

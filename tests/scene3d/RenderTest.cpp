@@ -227,6 +227,25 @@ TEST_F(Viewer, HeightFieldWithPerPointColours)
     ExpectColor(img, 3, 3, 0, 0, 0, 2);
 }
 
+TEST_F(Viewer, ArrowLinePointsAlongItsDirection)
+{
+    auto* arrow = s.scene.Objects().AddNewChild<TGLArrowLine>("XArrow");
+    arrow->SetHeight(3);
+    arrow->SetBottomRadius(0.05);
+    arrow->SetTopRadius(0.05);
+    arrow->SetTopArrowHeadHeight(0.5);
+    arrow->SetTopArrowHeadRadius(0.3);
+    arrow->SetOrientation({1, 0, 0}, {0, 0, -1});
+    arrow->Material.FrontProperties.Emission.SetColor(1, 0, 0);
+    const QImage img = Picture();
+    // By hand: 30 pixels per unit; the shaft runs from x = -1.5 to 1.0, the head
+    // (0.3 wide) from 1.0 to 1.5.
+    ExpectColor(img, kW / 2 - 30, kH / 2, 255, 0, 0);
+    ExpectColor(img, kW / 2 + 33, kH / 2 - 6, 255, 0, 0);
+    ExpectColor(img, kW / 2 - 30, kH / 2 - 6, 0, 0, 0, 3);
+    ExpectColor(img, kW / 2 + 60, kH / 2, 0, 0, 0, 3);
+}
+
 TEST_F(Viewer, LitObjectsAndArtifactPicture)
 {
     // A small arena-like scene for a person to look at.

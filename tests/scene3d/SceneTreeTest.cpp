@@ -275,3 +275,42 @@ TEST(HeightField, SamplesTheGridWhenTheCallbackIsAttached)
 }
 
 }  // namespace
+
+namespace {
+
+struct OrientationCase {
+    TVector3 direction, up;
+    double turn, pitch, roll;  // by hand
+};
+
+class Orientation : public ::testing::TestWithParam<OrientationCase> {};
+
+TEST_P(Orientation, AxesGiveTheAngles)
+{
+    const OrientationCase c = GetParam();
+    TGLArrowLine arrow;
+    arrow.SetOrientation(c.direction, c.up);
+    EXPECT_NEAR(arrow.TurnAngle(), c.turn, 1e-4);
+    EXPECT_NEAR(arrow.PitchAngle(), c.pitch, 1e-4);
+    EXPECT_NEAR(arrow.RollAngle(), c.roll, 1e-4);
+    const TVector3 d = Normalized(c.direction), u = arrow.UpVector();
+    EXPECT_NEAR(arrow.DirectionVector().X, d.X, 1e-6);
+    EXPECT_NEAR(arrow.DirectionVector().Y, d.Y, 1e-6);
+    EXPECT_NEAR(arrow.DirectionVector().Z, d.Z, 1e-6);
+    EXPECT_NEAR(Dot(u, Normalized(c.up - Dot(c.up, d) * d)), 1.0, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneTree, Orientation,
+                         ::testing::Values(
+                             // The surface plot: a height field rolled by 90 (up (-1, 0, 0)).
+                             OrientationCase{{0, 0, 1}, {-1, 0, 0}, 0, 0, 90},
+                             // Its x arrow: along +x with up (0, 0, -1).
+                             OrientationCase{{1, 0, 0}, {0, 0, -1}, 90, 0, -90},
+                             // Its z arrow: along +z, default up.
+                             OrientationCase{{0, 0, 1}, {0, 1, 0}, 0, 0, 0},
+                             // Straight up, looking with up toward -z.
+                             OrientationCase{{0, 2, 0}, {0, 0, -1}, 0, -90, 0},
+                             // An up that leans toward the direction is straightened.
+                             OrientationCase{{0, 0, -1}, {0, 1, 0.5}, 180, 0, 0}));
+
+}  // namespace
