@@ -3,6 +3,8 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLPaintDevice>
+#include <QPainter>
 
 #include <GL/gl.h>
 
@@ -50,6 +52,11 @@ void TGLOffscreenRenderer::Render(const TGLScene* scene, const TGLCamera* camera
                                                            QOpenGLFramebufferObject::CombinedDepthStencil);
     m_fbo->bind();
     m_renderer.Render(scene, camera, Buffer, width, height);
+    if (!m_renderer.OverlayObjects().empty()) {
+        QOpenGLPaintDevice device(width, height);
+        QPainter painter(&device);
+        m_renderer.PaintOverlay(painter);
+    }
     glFinish();
 }
 

@@ -1,6 +1,9 @@
 #include "scene3d/GLRenderer.h"
 
+#include "scene3d/GLHUDText.h"
 #include "scene3d/GLHeightField.h"
+
+#include <QPainter>
 
 #include <GL/gl.h>
 
@@ -326,7 +329,9 @@ void TGLRenderer::Collect(const TGLBaseSceneObject& node, const TMatrix4& parent
         if (!child.Visible())
             continue;
         const TMatrix4 m = parent * child.LocalMatrix();
-        if (dynamic_cast<const TGLLightSource*>(&child)) {
+        if (dynamic_cast<const TGLHUDText*>(&child)) {
+            m_overlay.push_back(&child);
+        } else if (dynamic_cast<const TGLLightSource*>(&child)) {
             m_lights.push_back({&child, m, 0.0});
         } else if (child.HasGeometry()) {
             const TVector3 at{m(0, 3), m(1, 3), m(2, 3)};
@@ -427,10 +432,38 @@ void TGLRenderer::DrawItemNow(const DrawItem& item, const TMatrix4& view)
     ++m_drawn;
 }
 
+void TGLRenderer::PaintOverlay(QPainter& painter) const
+{
+    for (const TGLBaseSceneObject* o : m_overlay) {
+        const auto& hud = static_cast<const TGLHUDText&>(*o);
+        if (hud.Text().empty())
+            continue;
+        QFont font(QString::fromStdString(hud.FontName()));
+        font.setPointSize(std::max(hud.FontSize(), 1));
+        painter.setFont(font);
+        const TColorVector& c = hud.ModulateColor.Color();
+        painter.setPen(QColor::fromRgbF(c.R, c.G, c.B, c.A));
+        const QFontMetrics metrics(font);
+        const QStringList lines = QString::fromStdString(hud.Text()).split('\n');
+        double y = hud.Position.Y();
+        for (const QString& line : lines) {
+            double x = hud.Position.X();
+            const int w = metrics.horizontalAdvance(line);
+            if (hud.Alignment() == taCenter)
+                x -= w / 2.0;
+            else if (hud.Alignment() == taRightJustify)
+                x -= w;
+            painter.drawText(QPointF(x, y), line);
+            y += metrics.lineSpacing();
+        }
+    }
+}
+
 void TGLRenderer::Render(const TGLScene* scene, const TGLCamera* camera, const TGLSceneBuffer& buffer, int width,
                          int height)
 {
     m_drawn = 0;
+    m_overlay.clear();
     width = std::max(width, 1);
     height = std::max(height, 1);
     glViewport(0, 0, width, height);
@@ -475,6 +508,7 @@ void TGLRenderer::Render(const TGLScene* scene, const TGLCamera* camera, const T
     m_opaque.clear();
     m_blended.clear();
     m_lights.clear();
+    m_overlay.clear();
     const TVector3 eye = camera->AbsolutePosition();
     const TGLBaseSceneObject& root = scene->Objects();
     if (root.Visible())

@@ -6,6 +6,8 @@
 // the object's dynamic type, so a new primitive only registers one more.
 #include <QImage>
 
+class QPainter;
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +51,11 @@ public:
     // false when it cannot be used.
     bool BindPicture(const TGLPicture& picture);
 
+    // Head-up texts of the last frame, in tree order; PaintOverlay draws them
+    // with a painter on the same picture after Render.
+    const std::vector<const TGLBaseSceneObject*>& OverlayObjects() const { return m_overlay; }
+    void PaintOverlay(QPainter& painter) const;
+
     int ObjectsDrawnLastFrame() const { return m_drawn; }
     int TexturesUploaded() const { return int(m_textures.size()); }
 
@@ -73,6 +80,7 @@ private:
     std::vector<DrawItem> m_opaque;
     std::vector<DrawItem> m_blended;
     std::vector<DrawItem> m_lights;
+    std::vector<const TGLBaseSceneObject*> m_overlay;
     int m_drawn = 0;
 };
 

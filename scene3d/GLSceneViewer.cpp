@@ -107,6 +107,10 @@ protected:
         const qreal ratio = devicePixelRatioF();
         m_renderer.Render(m_viewer->Scene(), m_viewer->Camera(), m_viewer->Buffer, int(width() * ratio),
                           int(height() * ratio));
+        if (!m_renderer.OverlayObjects().empty()) {
+            QPainter painter(this);
+            m_renderer.PaintOverlay(painter);
+        }
         ++m_frames;
     }
 

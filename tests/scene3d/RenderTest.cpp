@@ -1,5 +1,6 @@
 // Drawn pictures of small scenes, in a real X server.
 #include "scene3d/GLOffscreenRenderer.h"
+#include "scene3d/GLHUDText.h"
 #include "scene3d/GLHeightField.h"
 #include "scene3d/GLSceneViewer.h"
 
@@ -246,6 +247,36 @@ TEST_F(Viewer, ArrowLinePointsAlongItsDirection)
     ExpectColor(img, kW / 2 + 60, kH / 2, 0, 0, 0, 3);
 }
 
+TEST_F(Viewer, HeadUpTextOverThePicture)
+{
+    s.RedCube();
+    auto* hud = s.scene.Objects().AddNewChild<TGLHUDText>("HUDText");
+    hud->Position.SetPoint(10, 20, 0);
+    hud->SetFontSize(14);
+    hud->ModulateColor.SetColor(0, 1, 0, 1);
+    hud->SetText("Active behavior: Explore");
+    auto greenIn = [](const QImage& img, QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.green() > 150 && c.red() < 100;
+            }
+        return n;
+    };
+    const QRect textBox(8, 2, 150, 22);
+    QImage img = Picture();
+    EXPECT_GT(greenIn(img, textBox), 20);
+    ExpectColor(img, kW / 2, kH / 2 + 10, 255, 0, 0);
+    hud->SetVisible(false);
+    EXPECT_EQ(greenIn(Picture(), textBox), 0);
+
+    // Offscreen pictures carry the text too (frames of a recording).
+    hud->SetVisible(true);
+    TGLOffscreenRenderer r;
+    EXPECT_GT(greenIn(r.RenderToImage(&s.scene, s.camera, kW, kH).convertToFormat(QImage::Format_RGB32), textBox), 20);
+}
+
 TEST_F(Viewer, LitObjectsAndArtifactPicture)
 {
     // A small arena-like scene for a person to look at.
@@ -309,6 +340,10 @@ TEST_F(Viewer, LitObjectsAndArtifactPicture)
     opening->AddNode(0.6, 0.04, -0.3);
     opening->AddNode(0, 0.04, 0);
     opening->AddNode(0.6, 0.04, 0.3);
+
+    auto* hud = scene.Objects().AddNewChild<TGLHUDText>("HUD");
+    hud->Position.SetPoint(8, 18, 0);
+    hud->SetText("Active behavior: Explore");
 
     viewer.resize(400, 300);
     const QImage img = Picture();
