@@ -223,7 +223,7 @@ void TFunctionOptimizationAgent::Mutate()
     int i = 1;
     // Most genes stay, each taking one draw: the next four first draws are formed
     // side by side from the same seed, and a group in which none mutates is passed
-    // over whole. Otherwise the group is taken gene by gene, as always.
+    // over whole.
     while (i + 3 <= L) {
         const std::uint64_t s1 = static_cast<std::uint32_t>(seed * A1 + C1);
         const std::uint64_t s2 = static_cast<std::uint32_t>(seed * A2 + C2);
@@ -234,9 +234,13 @@ void TFunctionOptimizationAgent::Mutate()
             i += 4;
             continue;
         }
-        for (const int end = i + 4; i < end; ++i)
-            if (!(Draw(seed) >= rate))
-                mutateGene(g[i]);
+        // The genes before the first that mutates took one draw each; that gene's
+        // own first draw is the seed formed for it here.
+        const std::uint64_t s = s1 < stayFrom ? s1 : s2 < stayFrom ? s2 : s3 < stayFrom ? s3 : s4;
+        i += s1 < stayFrom ? 0 : s2 < stayFrom ? 1 : s3 < stayFrom ? 2 : 3;
+        seed = static_cast<std::uint32_t>(s);
+        mutateGene(g[i]);
+        ++i;
     }
     for (; i <= L; ++i)
         if (!(Draw(seed) >= rate))

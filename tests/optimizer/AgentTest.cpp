@@ -185,6 +185,17 @@ TEST(PlendorFunctionOptimizationAgent, FirstDrawEqualToTheRateLeavesTheGene)
     }
 }
 
+TEST(PlendorFunctionOptimizationAgent, RateOneMutatesEveryGene)
+{
+    Objective f(1, 0, 1);
+    auto a = MakeAgent(f.psi, std::vector<double>(9, 1.0), EncodingBinary, 9);
+    a.SetMutationRate(1.0);
+    platform::SetRandSeed(31);
+    a.Mutate();
+    EXPECT_EQ(Genes(a), std::vector<double>(9, 0.0));
+    EXPECT_EQ(platform::RandSeed(), test::Advance(31, 18));
+}
+
 TEST(PlendorFunctionOptimizationAgent, BinaryCreepLeavesTheGene)
 {
     Objective f(1, 0, 1);
