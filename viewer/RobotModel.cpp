@@ -62,7 +62,9 @@ void TSimulation3DViewer::GenerateRobot(const TRobot& robot)
     const double x = c.GetCMPos(1), y = c.GetCMPos(2);
 
     auto* body = World->AddNewChild<TGLCylinder>(robot.Name);
-    RobotPartNames_.push_back(robot.Name);
+    // An unnamed body cannot be told from other unnamed parts later: it stays.
+    if (!robot.Name.empty())
+        RobotPartNames_.push_back(robot.Name);
     body->SetBottomRadius(b.Radius);
     body->SetTopRadius(body->BottomRadius());
     body->SetHeight(b.Height);

@@ -1,0 +1,329 @@
+// What goes wrong while the view is built: names, texture files, tile sizes,
+// part counts; and building again after a failure or for a new arena.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <unistd.h>
+
+#include "ViewerTestSupport.h"
+#include "scene3d/GLErrors.h"
+#include "simulation/DefaultRobot.h"
+#include "viewer/TextureFiles.h"
+
+using namespace taviro;
+using namespace scene3d;
+using namespace viewertest;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class E>
+std::string MessageOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "(nothing raised)";
+}
+
+TEST(Names, InvalidNameStopsTheBuildThere)
+{
+    ModelViewer m;
+    Make<TCylinderZ>(m.arena, "Post1", 0, 0, 0);
+    Make<TWall>(m.arena, "2ndWall", 0, 0, 0);
+    Make<TCylinderZ>(m.arena, "Post3", 0, 0, 0);
+    EXPECT_EQ(MessageOf<EComponentError>([&] { m.viewer.Generate3DArena(); }),
+              "''2ndWall'' is not a valid component name");
+    ASSERT_EQ(m.viewer.World->Count(), 1);
+    EXPECT_EQ(m.Child(0)->Name(), "Post1");
+}
+
+TEST(Names, DuplicateIgnoringCase)
+{
+    ModelViewer m;
+    Make<TCylinderZ>(m.arena, "Post1", 0, 0, 0);
+    Make<TStandardTable>(m.arena, "POST1", 0, 0, 0);
+    EXPECT_EQ(MessageOf<EComponentError>([&] { m.viewer.Generate3DArena(); }),
+              "A component named POST1 already exists");
+    EXPECT_EQ(m.viewer.World->Count(), 1);
+}
+
+TEST(Names, BasicFloorsDoNotClashWithWorldsGroups)
+{
+    ModelViewer m;
+    Make<TBasicFloor>(m.arena, "Floor", 0, 0, 0);
+    Make<TFloor>(m.arena, "floor", 0, 0, 0);
+    EXPECT_NO_THROW(m.viewer.Generate3DArena());
+}
+
+TEST(Names, ArenaObjectNamedLikeTheRobotMakesGenerateRobotFail)
+{
+    ModelViewer m;
+    Make<TCylinderZ>(m.arena, "robot", 0, 0, 0);
+    m.viewer.Generate3DArena();
+    TDefaultRobot r = CreateDefaultRobot();
+    EXPECT_EQ(MessageOf<EComponentError>([&] { m.viewer.GenerateRobot(*r.Robot); }),
+              "A component named Robot already exists");
+    EXPECT_EQ(m.viewer.World->Count(), 1);
+}
+
+TEST(Names, ArenaObjectNamedLikeASensorPartStopsTheModelThere)
+{
+    ModelViewer m;
+    Make<TCylinderZ>(m.arena, "IRSensorDir2", 0, 0, 0);
+    m.viewer.Generate3DArena();
+    TDefaultRobot r = CreateDefaultRobot();
+    EXPECT_EQ(MessageOf<EComponentError>([&] { m.viewer.GenerateRobot(*r.Robot); }),
+              "A component named IRSensorDir2 already exists");
+    // The cylinder, the body, sensor 1's three parts and sensor 2's sphere.
+    const char* names[] = {"IRSensorDir2", "Robot", "IRSensorSphere1", "IRSensorDir1", "IRSensorOpening1",
+                           "IRSensorSphere2"};
+    ASSERT_EQ(m.viewer.World->Count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(m.Child(i)->Name(), names[i]);
+}
+
+TEST(Textures, MissingFileStopsTheBuildAfterThePartIsMade)
+{
+    ModelViewer m;
+    Make<TCylinderZ>(m.arena, "Post1", 0, 0, 0, 255, 0, 0).Texture = "Missing.bmp";
+    Make<TCylinderZ>(m.arena, "Post2", 0, 0, 0);
+    EXPECT_EQ(MessageOf<ETexture>([&] { m.viewer.Generate3DArena(); }), "Could not open file: Missing.bmp");
+    ASSERT_EQ(m.viewer.World->Count(), 1);
+    auto* post = As<TGLCylinder>(m.Child(0));
+    ExpectEmission(*post, 1, 0, 0);
+    EXPECT_TRUE(post->Material.Texture.Image.Empty());
+}
+
+TEST(Textures, MissingFileOfACanLeavesTheLaterSections)
+{
+    ModelViewer m;
+    auto& can = Make<TSoftDrinkCan>(m.arena, "Can", 0, 0, 0);
+    can.Texture = "Missing.jpg";
+    EXPECT_THROW(m.viewer.Generate3DArena(), ETexture);
+    ASSERT_EQ(m.viewer.World->Count(), 1);
+    EXPECT_EQ(m.Child(0)->Count(), 1);  // the body, but no upper section or rim
+}
+
+TEST(Textures, UnknownExtension)
+{
+    ModelViewer m;
+    Make<TBasicFloor>(m.arena, "Pen", 0, 0, 0).Texture = "DefaultArena.txt";
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { m.viewer.Generate3DArena(); }),
+              "Unknown picture file extension (.txt)");
+}
+
+// Relative names: the current folder first, then the arena's folder, then the
+// program's. Two different pictures tell which one was taken.
+class TextureLookup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() / ("viewer_lookup_" + std::to_string(::getpid()));
+        fs::create_directories(base / "cwd");
+        fs::create_directories(base / "arena");
+        saved = fs::current_path();
+        fs::current_path(base / "cwd");
+    }
+    void TearDown() override
+    {
+        fs::current_path(saved);
+        fs::remove_all(base);
+        if (!programCopy.empty())
+            fs::remove(programCopy);
+    }
+    static void Put(const fs::path& picture, const fs::path& to)
+    {
+        fs::copy_file(fs::path(ArenaDir()) / picture, to, fs::copy_options::overwrite_existing);
+    }
+    int WidthOfTexture(const std::string& name)
+    {
+        TArena arena;
+        auto& post = Make<TCylinderZ>(arena, "Post", 0, 0, 0);
+        post.Texture = name;
+        TSimulation3DViewer v(nullptr);
+        v.SetArena(&arena);
+        v.SetArenaFolder((base / "arena").string());
+        v.Generate3DArena();
+        return static_cast<const TGLCylinder*>(v.World->Children(0))->Material.Texture.Image.Width();
+    }
+    fs::path base, saved, programCopy;
+};
+
+TEST_F(TextureLookup, CurrentFolderThenArenaFolderThenProgramFolder)
+{
+    QImage stripes(QString::fromStdString(ArenaDir() + "/Stripes.bmp"));
+    QImage label(QString::fromStdString(ArenaDir() + "/CanLabel.bmp"));
+    ASSERT_NE(stripes.width(), label.width());
+    Put("Stripes.bmp", base / "arena" / "T.bmp");
+    EXPECT_EQ(WidthOfTexture("T.bmp"), stripes.width());
+    Put("CanLabel.bmp", base / "cwd" / "T.bmp");
+    EXPECT_EQ(WidthOfTexture("T.bmp"), label.width());
+    // Neither here nor beside the arena: beside the program.
+    programCopy = fs::path(ProgramFolder()) / ("viewer_lookup_" + std::to_string(::getpid()) + ".bmp");
+    Put("Stripes.bmp", programCopy);
+    EXPECT_EQ(WidthOfTexture(programCopy.filename().string()), stripes.width());
+    // A name found nowhere is reported as the arena file gives it.
+    EXPECT_EQ(MessageOf<ETexture>([&] { WidthOfTexture("sub/None.bmp"); }), "Could not open file: sub/None.bmp");
+    // An absolute name is taken as it is.
+    EXPECT_EQ(WidthOfTexture(ArenaDir() + "/CanLabel.bmp"), label.width());
+}
+
+TEST(TileSize, ZeroIsAClearErrorWhereTheBuilderDivides)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TArena&)> make;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"basic floor width", [](TArena& a) { Make<TBasicFloor>(a, "Pen", 0, 0, 0).TileWidth = 0; }, "TileWidth"},
+        {"basic floor length, zero extent",
+         [](TArena& a) { Make<TBasicFloor>(a, "Pen", 0, 0, 0).TileLength = 0; }, "TileLength"},
+        {"cover",
+         [](TArena& a) {
+             auto& f = Make<TFloor>(a, "Slab", 0, 0, 0);
+             f.HasCover = true;
+             f.Texture = "Parquet.jpg";
+             f.Length = 2;
+             f.TextureTileLength = 0;
+         },
+         "TextureTileLength"},
+        {"wallpaper",
+         [](TArena& a) {
+             auto& w = Make<TWall>(a, "Wall", 0, 0, 0);
+             w.HasWallPaper = true;
+             w.Texture = "Wallpaper.bmp";
+             w.Length = 2;
+         },
+         "TextureTileLength"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelViewer m;
+        c.make(m.arena);
+        const std::string message = MessageOf<platform::Exception>([&] { m.viewer.Generate3DArena(); });
+        EXPECT_NE(message.find(c.field), std::string::npos) << message;
+        EXPECT_NE(message.find("is 0"), std::string::npos) << message;
+    }
+}
+
+TEST(TileSize, CountsNoIntegerHoldsAreRefused)
+{
+    ModelViewer m;
+    auto& f = Make<TBasicFloor>(m.arena, "Pen", 0, 0, 0);
+    f.Width = 2;
+    f.TileWidth = 1e-300;
+    EXPECT_THROW(m.viewer.Generate3DArena(), platform::Exception);
+}
+
+TEST(TileSize, ZeroIsHarmlessWhereNothingIsDivided)
+{
+    ModelViewer m;
+    auto& f = Make<TFloor>(m.arena, "Slab", 0, 0, 0);
+    f.HasCover = true;
+    f.TextureTileLength = 0;
+    auto& w = Make<TWall>(m.arena, "Wall", 0, 0, 0);
+    w.HasWallPaper = true;
+    EXPECT_NO_THROW(m.viewer.Generate3DArena());
+}
+
+TEST(Counts, AboveAThousandAreRefusedBeforeAnythingIsBuilt)
+{
+    ModelViewer m;
+    Make<TStandardBookShelf>(m.arena, "Shelf", 0, 0, 0).NumberOfShelves = 1001;
+    EXPECT_EQ(MessageOf<platform::Exception>([&] { m.viewer.Generate3DArena(); }),
+              "NumberOfShelves of \"Shelf\" is 1001; at most 1000 can be shown.");
+    EXPECT_EQ(m.viewer.World->Count(), 0);
+
+    ModelViewer s;
+    Make<TStandardSofa>(s.arena, "Sofa", 0, 0, 0).NumberOfSeats = 5000;
+    EXPECT_EQ(MessageOf<platform::Exception>([&] { s.viewer.Generate3DArena(); }),
+              "NumberOfSeats of \"Sofa\" is 5000; at most 1000 can be shown.");
+    EXPECT_EQ(s.viewer.World->Count(), 0);
+
+    ModelViewer ok;
+    Make<TStandardBookShelf>(ok.arena, "Shelf", 0, 0, 0).NumberOfShelves = 1000;
+    ok.viewer.Generate3DArena();
+    EXPECT_EQ(ok.Child(0)->Count(), 1005);
+}
+
+TEST(Rebuild, WithoutArenaIsRefused)
+{
+    TSimulation3DViewer v(nullptr);
+    EXPECT_THROW(v.Generate3DArena(), platform::Exception);
+}
+
+TEST(Rebuild, AfterAFailedBuildStartsAfresh)
+{
+    ModelViewer m;
+    Make<TBasicFloor>(m.arena, "Pen", 0, 0, 0).Width = 1;
+    auto& post = Make<TCylinderZ>(m.arena, "Post1", 0, 0, 0);
+    post.Texture = "Missing.bmp";
+    Make<TCylinderZ>(m.arena, "Post2", 0, 0, 0);
+    EXPECT_THROW(m.viewer.Generate3DArena(), ETexture);
+    post.Texture = "Stripes.bmp";
+    ASSERT_NO_THROW(m.viewer.Generate3DArena());
+    EXPECT_EQ(m.viewer.World->Count(), 2);
+    EXPECT_EQ(m.viewer.Scene->Objects().Count(), 4);
+    TDefaultRobot r = CreateDefaultRobot();
+    ASSERT_NO_THROW(m.viewer.GenerateRobot(*r.Robot));
+    EXPECT_EQ(m.viewer.World->Count(), 2 + 1 + 9);
+}
+
+TEST(Rebuild, ANewArenaReplacesTheOldViewAndItsRobot)
+{
+    ModelViewer m;
+    Make<TCylinderZ>(m.arena, "Post1", 0, 0, 0);
+    m.viewer.Generate3DArena();
+    TDefaultRobot r = CreateDefaultRobot();
+    m.viewer.GenerateRobot(*r.Robot);
+    // The same robot again: the first model goes.
+    ASSERT_NO_THROW(m.viewer.GenerateRobot(*r.Robot));
+    EXPECT_EQ(m.viewer.World->Count(), 1 + 1 + 9);
+    {
+        auto fresh = std::make_unique<TArena>();
+        Make<TCylinderZ>(*fresh, "Other", 0, 0, 0);
+        Make<TBasicFloor>(*fresh, "Pen", 0, 0, 0);
+        m.viewer.SetArena(fresh.get());
+        m.viewer.Generate3DArena();
+        m.viewer.GenerateRobot(*r.Robot);
+        EXPECT_EQ(m.viewer.FindObject("Post1"), nullptr);
+        EXPECT_NE(m.viewer.FindObject("Other"), nullptr);
+        EXPECT_EQ(m.viewer.World->Count(), 1 + 1 + 9);
+        EXPECT_EQ(m.viewer.Scene->Objects().Count(), 4);
+        // The arena goes; the viewer is told before.
+        m.viewer.SetArena(nullptr);
+    }
+    EXPECT_NO_THROW(m.viewer.UpdateArena());
+    EXPECT_NO_THROW(m.viewer.MoveRobot(*r.Robot));
+}
+
+TEST(SampleArena, BuildsWithTheTemplateRobot)
+{
+    TArena arena(ArenaDir() + "/DefaultArena.txt");
+    TSimulation3DViewer v(nullptr);
+    v.SetArena(&arena);
+    v.SetArenaFolder(FolderOf(ArenaDir() + "/DefaultArena.txt"));
+    v.ShowSensors = true;
+    v.Generate3DArena();
+    TDefaultRobot r = CreateDefaultRobot();
+    v.GenerateRobot(*r.Robot);
+    v.UpdateArena();
+    EXPECT_TRUE(v.Buffer().FogEnable());
+    EXPECT_EQ(v.Buffer().BackgroundColor.Color(), (TColorVector{0, 1, 1, 1}));
+    // 24 objects; the window wall has two roots, the pen's floor hangs outside.
+    EXPECT_EQ(v.World->Count(), 24 - 1 + 1 + 1 + 9);
+    EXPECT_NE(v.FindObject("Can3"), nullptr);
+    EXPECT_NE(v.FindObject("IRSensorOpening3"), nullptr);
+}
+
+}  // namespace
