@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 namespace plendor {
 
@@ -43,9 +44,10 @@ std::unique_ptr<TAgent> TFunctionOptimizationAgent::Clone() const
 
 bool TFunctionOptimizationAgent::CopyFrom(const TAgent& source)
 {
-    const auto* s = dynamic_cast<const TFunctionOptimizationAgent*>(&source);
-    if (s == nullptr)
+    // Only between individuals of the very same class: anything else would slice.
+    if (typeid(source) != typeid(*this))
         return false;
+    const auto* s = static_cast<const TFunctionOptimizationAgent*>(&source);
     if (s == this)
         return true;
     Fitness = s->Fitness;
