@@ -350,6 +350,9 @@ TEST(PlendorRun, DefaultSettingsOnPsiFromASeed)
         RunGenerations(*ea, 10);
         ExpectSummary(Summarise(*ea),
                       {211350522u, 10, 1000, 0x1.b01aaa2afe73dp-1, 0x1.11a56647d9219p+6, 12041, 0x1.7848p+13});
+        RunGenerations(*ea, 90);
+        ExpectSummary(Summarise(*ea),
+                      {1498510185u, 100, 10000, 0x1.e15fd8b160f6cp-1, 0x1.30fcd78f5cd39p+6, 11922, 0x1.749p+13});
     }
     {
         TEAParameters p;
