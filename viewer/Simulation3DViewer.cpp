@@ -148,6 +148,10 @@ void TSimulation3DViewer::ClearView()
     }
     RobotPartNames_.clear();
     Pictures_.clear();
+    // The next arena brings its own fog, or none.
+    TGLSceneBuffer& buffer = Buffer();
+    buffer.SetFogEnable(false);
+    buffer.BackgroundColor.SetColor(0, 0, 0, 1);
 }
 
 void TSimulation3DViewer::Generate3DArena()

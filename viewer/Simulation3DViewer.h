@@ -49,8 +49,8 @@ public:
     void MoveRobot(const TRobot& robot);
     // Puts every named group back at its object's current position and angle.
     void UpdateArena();
-    // Frees every group, the basic floors and the robot model; the fixed objects
-    // (camera, its target, light, World) stay.
+    // Frees every group, the basic floors and the robot model and turns the fog
+    // off; the fixed objects (camera, its target, light, World) stay.
     void ClearView();
 
     // The object of that name (letter case ignored) anywhere below World.

@@ -283,7 +283,13 @@ TEST(Rebuild, ANewArenaReplacesTheOldViewAndItsRobot)
 {
     ModelViewer m;
     Make<TCylinderZ>(m.arena, "Post1", 0, 0, 0);
+    auto haze = std::make_unique<TAmbience>();
+    haze->Fog = true;
+    haze->FogColor = 0xFF;
+    haze->FogEnd = 1;
+    m.arena.SetAmbience(std::move(haze));
     m.viewer.Generate3DArena();
+    EXPECT_TRUE(m.viewer.Buffer().FogEnable());
     TDefaultRobot r = CreateDefaultRobot();
     m.viewer.GenerateRobot(*r.Robot);
     // The same robot again: the first model goes.
@@ -300,6 +306,9 @@ TEST(Rebuild, ANewArenaReplacesTheOldViewAndItsRobot)
         EXPECT_NE(m.viewer.FindObject("Other"), nullptr);
         EXPECT_EQ(m.viewer.World->Count(), 1 + 1 + 9);
         EXPECT_EQ(m.viewer.Scene->Objects().Count(), 4);
+        // No ambience: no fog left over from the old arena.
+        EXPECT_FALSE(m.viewer.Buffer().FogEnable());
+        EXPECT_EQ(m.viewer.Buffer().BackgroundColor.Color(), (TColorVector{0, 0, 0, 1}));
         // The arena goes; the viewer is told before.
         m.viewer.SetArena(nullptr);
     }
