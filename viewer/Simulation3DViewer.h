@@ -6,6 +6,12 @@
 // Frames: an arena point (x, y, z) in metres stands at scene (x, z, -y); the
 // scene's Y axis points up. Groups below World are found again by name after
 // every step; the viewer keeps no reference to them.
+//
+// Use: construct on the panel; SetArena and SetArenaFolder; ShowSensors;
+// Generate3DArena; GenerateRobot with the template robot; UpdateArena. Then
+// UpdateArena before each evaluation and MoveRobot, UpdateArena after each
+// step while the view is active. Free the viewer (or SetArena(nullptr)) before
+// the arena it shows is freed or loaded afresh.
 #include <QPointer>
 #include <QWidget>
 
