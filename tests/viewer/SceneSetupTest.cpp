@@ -97,6 +97,28 @@ TEST(SceneSetup, ControlSitsInsideThePanelAndReportsTheMouse)
     EXPECT_GT(std::fabs(v.Camera->Position.X() - 1.0f), 0.01);
 }
 
+TEST(SceneSetup, WithoutOpenGLTheViewShowsAMessageAndKeepsWorking)
+{
+    // Qt's offscreen platform offers no OpenGL.
+    QWidget panel;
+    panel.resize(300, 200);
+    TArena arena(ArenaDir() + "/DefaultArena.txt");
+    TSimulation3DViewer v(&panel);
+    v.SetArena(&arena);
+    v.SetArenaFolder(ArenaDir());
+    panel.show();
+    QApplication::processEvents();
+    v.Generate3DArena();
+    v.UpdateArena();
+    (void)v.SceneViewer->RenderToImage();
+    QApplication::processEvents();
+    EXPECT_FALSE(v.SceneViewer->OpenGLReady());
+    EXPECT_FALSE(v.SceneViewer->FailureMessage().empty());
+    v.ViewerMouseDown(v.SceneViewer, mbRight, ssLeft | ssRight, 0, 0);
+    v.ViewerMouseMove(v.SceneViewer, ssLeft | ssRight, 0, -4);
+    EXPECT_NEAR(v.Camera->DistanceToTarget(), std::sqrt(5.25) * 1.1, 1e-6);
+}
+
 TEST(SceneSetup, PanelThatGoesFirstTakesTheControlAlong)
 {
     auto panel = std::make_unique<QWidget>();
