@@ -157,6 +157,19 @@ TEST_F(SampleArenaView, FloorObstaclesAndRobotAreVisible)
     }
 }
 
+// The light is a spot without direction: it lights the scene every way.
+TEST_F(SampleArenaView, LightWithoutDirectionLightsTheScene)
+{
+    const QImage lit = Grab();
+    viewer->Light->SetShining(false);
+    const QImage dark = Grab();
+    viewer->Light->SetShining(true);
+    for (TVector3 at : {TVector3{0.5, 0.06, -0.3}, TVector3{-0.35, 0.1, 0.6}, TVector3{0, 0.03, 0}}) {
+        const Pixel p = Project(*viewer->Camera, at, 800, 600);
+        EXPECT_GE(Differing(lit, dark, p, 1), 5);
+    }
+}
+
 TEST_F(SampleArenaView, RobotIsDrawnWhereItMoves)
 {
     const QImage before = Grab();

@@ -59,6 +59,7 @@ TEST(SceneSetup, FixedObjectsInTheirOrderAndPlaces)
     EXPECT_EQ(v.Light->SpotDirection.X(), 0.0f);
     EXPECT_EQ(v.Light->SpotDirection.Y(), 0.0f);
     EXPECT_EQ(v.Light->SpotDirection.Z(), 0.0f);
+    EXPECT_FLOAT_EQ(v.Light->SpotCutOff(), 180.0f);
     ASSERT_EQ(v.Scene->Cameras().Count(), 1);
     EXPECT_EQ(v.Scene->Cameras().Children(0), v.Camera);
     EXPECT_EQ(v.Camera->TargetObject(), v.CameraTarget);
