@@ -3,7 +3,7 @@
 #include "scene3d/GLOffscreenRenderer.h"
 #include "scene3d/GLSceneViewer.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,12 +13,12 @@ using namespace scene3d;
 
 namespace {
 
-QGuiApplication& App()
+QApplication& App()
 {
     static int argc = 1;
     static char name[] = "scene3d_bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    static QApplication app(argc, argv);
     return app;
 }
 
@@ -197,6 +197,33 @@ void BM_RenderArenaFrame(benchmark::State& state)
     state.counters["drawn"] = renderer.Renderer().ObjectsDrawnLastFrame();
 }
 BENCHMARK(BM_RenderArenaFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same frame through the viewer control on screen: drawing into the
+// widget's framebuffer and composing it into the window.
+void BM_ViewerRepaint(benchmark::State& state)
+{
+    App();
+    if (!TGLSceneViewer::IsOpenGLAvailable()) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    ArenaScene arena;
+    TGLSceneViewer viewer;
+    viewer.resize(800, 600);
+    viewer.SetCamera(arena.camera);
+    viewer.show();
+    while (viewer.FramesRendered() == 0)
+        QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        const int frames = viewer.FramesRendered();
+        arena.world->FindChild("Robot", false)->Position.SetX(0.001 * (1 + step++ % 500));
+        while (viewer.FramesRendered() == frames)
+            QApplication::processEvents();
+    }
+    state.counters["frames"] = viewer.FramesRendered();
+}
+BENCHMARK(BM_ViewerRepaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RenderAndReadBack(benchmark::State& state)
 {
