@@ -1,5 +1,7 @@
 #include "scene3d/GLCamera.h"
 
+#include "scene3d/GLScene.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,21 @@ TGLCamera::TGLCamera()
 
 TGLCamera::~TGLCamera()
 {
+    const std::vector<TGLSceneListener*> users = m_users;
+    for (TGLSceneListener* u : users)
+        u->CameraDestroyed(this);
     SetTargetObject(nullptr);
+}
+
+void TGLCamera::AddUser(TGLSceneListener* user)
+{
+    if (std::find(m_users.begin(), m_users.end(), user) == m_users.end())
+        m_users.push_back(user);
+}
+
+void TGLCamera::RemoveUser(TGLSceneListener* user)
+{
+    m_users.erase(std::remove(m_users.begin(), m_users.end(), user), m_users.end());
 }
 
 void TGLCamera::SetTargetObject(TGLBaseSceneObject* target)

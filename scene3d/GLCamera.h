@@ -3,6 +3,8 @@
 // Direction when it has none), with the navigation operations of the 3D views.
 // All navigation maths is done in double precision in scene (absolute)
 // coordinates and stored once into the camera's or the target's Position.
+#include <vector>
+
 #include "scene3d/GLObjects.h"
 
 namespace scene3d {
@@ -58,12 +60,17 @@ public:
     TMatrix4 ViewMatrix() const;
     TMatrix4 ProjectionMatrix(int width, int height) const;
 
+    // Viewers showing through this camera hear when it is destroyed.
+    void AddUser(class TGLSceneListener* user);
+    void RemoveUser(class TGLSceneListener* user);
+
     SCENE3D_CONCRETE(TGLCamera)
 protected:
     void AssignProperties(const TGLBaseSceneObject& source) override;
 
 private:
     TGLBaseSceneObject* m_target = nullptr;
+    std::vector<class TGLSceneListener*> m_users;
 };
 
 }  // namespace scene3d

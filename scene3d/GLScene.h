@@ -15,6 +15,8 @@ class TGLSceneListener {
 public:
     virtual void SceneChanged(TGLChange kind) = 0;
     virtual void SceneDestroyed() = 0;
+    // A camera this listener was given (TGLCamera::AddUser) is going away.
+    virtual void CameraDestroyed(TGLCamera*) {}
 
 protected:
     ~TGLSceneListener() = default;

@@ -159,6 +159,8 @@ TGLSceneViewer::~TGLSceneViewer()
 {
     if (m_scene)
         m_scene->RemoveListener(this);
+    if (m_camera)
+        m_camera->RemoveUser(this);
 }
 
 void TGLSceneViewer::SetCamera(TGLCamera* camera)
@@ -167,11 +169,21 @@ void TGLSceneViewer::SetCamera(TGLCamera* camera)
         return;
     if (m_scene)
         m_scene->RemoveListener(this);
+    if (m_camera)
+        m_camera->RemoveUser(this);
     m_camera = camera;
     m_scene = camera ? camera->Scene() : nullptr;
+    if (m_camera)
+        m_camera->AddUser(this);
     if (m_scene)
         m_scene->AddListener(this);
     Repaint();
+}
+
+void TGLSceneViewer::CameraDestroyed(TGLCamera* camera)
+{
+    if (camera == m_camera)
+        SetCamera(nullptr);
 }
 
 void TGLSceneViewer::Repaint()
@@ -188,6 +200,8 @@ void TGLSceneViewer::SceneChanged(TGLChange)
 void TGLSceneViewer::SceneDestroyed()
 {
     m_scene = nullptr;
+    if (m_camera)
+        m_camera->RemoveUser(this);
     m_camera = nullptr;
     Repaint();
 }
@@ -233,6 +247,11 @@ bool TGLSceneViewer::IsOpenGLAvailable(std::string* reason)
 {
     static int state = -1;  // -1 unknown, 0 no, 1 yes
     static std::string why;
+    if (!QGuiApplication::instance()) {
+        if (reason)
+            *reason = "No application object exists yet.";
+        return false;
+    }
     const QString platform = QGuiApplication::platformName();
     if (state < 0 && (platform == "offscreen" || platform == "minimal" || platform == "linuxfb" || platform == "vnc")) {
         // These window systems may give a context but cannot show an OpenGL widget.

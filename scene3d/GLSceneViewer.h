@@ -93,6 +93,7 @@ protected:
 private:
     void SceneChanged(TGLChange kind) override;
     void SceneDestroyed() override;
+    void CameraDestroyed(TGLCamera* camera) override;
     void Repaint();
     template <class F>
     void RunHandler(F&& f);

@@ -500,6 +500,16 @@ TEST_F(Viewer, SurvivesTheSceneGoingFirst)
     EXPECT_EQ(viewer.Renderer()->TexturesUploaded(), 0);
 }
 
+TEST_F(Viewer, ACameraThatGoesLeavesTheBackground)
+{
+    s.RedCube();
+    viewer.Buffer.BackgroundColor.SetColor(0, 0, 1);
+    ExpectColor(Picture(), kW / 2, kH / 2, 255, 0, 0);
+    s.scene.Cameras().RemoveChild(s.camera).reset();
+    EXPECT_EQ(viewer.Camera(), nullptr);
+    ExpectColor(Picture(), kW / 2, kH / 2, 0, 0, 255, 2);
+}
+
 TEST(Offscreen, RendersWithoutAWindow)
 {
     RequireOpenGL();
