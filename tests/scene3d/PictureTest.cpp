@@ -183,3 +183,70 @@ TEST_F(Pictures, TextureOnAMaterial)
 }
 
 }  // namespace
+
+#include "scene3d/GLVideoRecorder.h"
+
+namespace {
+
+std::uint32_t Le32(const std::vector<char>& b, std::size_t at)
+{
+    return std::uint32_t((unsigned char)b[at]) | std::uint32_t((unsigned char)b[at + 1]) << 8 |
+           std::uint32_t((unsigned char)b[at + 2]) << 16 | std::uint32_t((unsigned char)b[at + 3]) << 24;
+}
+
+TEST_F(Pictures, VideoRecorderWritesAPlayableMotionJpegFile)
+{
+    TGLVideoRecorder rec;
+    rec.StartRecording(P("replay.avi"), 64, 48, 25);
+    const QColor colours[3] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    for (const QColor& c : colours) {
+        QImage frame(128, 96, QImage::Format_RGB32);  // scaled down to 64 x 48
+        frame.fill(c);
+        rec.AddFrame(frame);
+    }
+    EXPECT_EQ(rec.FrameCount(), 3);
+    rec.EndRecording();
+    EXPECT_FALSE(rec.Recording());
+
+    const std::vector<char> b = ReadBytes(dir / "replay.avi");
+    ASSERT_GT(b.size(), 300u);
+    EXPECT_EQ(std::string(b.data(), 4), "RIFF");
+    EXPECT_EQ(Le32(b, 4), b.size() - 8);
+    EXPECT_EQ(std::string(b.data() + 8, 4), "AVI ");
+    EXPECT_EQ(Le32(b, 32), 40000u);  // microseconds per frame at 25 per second
+    EXPECT_EQ(Le32(b, 48), 3u);      // frames
+    EXPECT_EQ(Le32(b, 64), 64u);
+    EXPECT_EQ(Le32(b, 68), 48u);
+    EXPECT_EQ(std::string(b.data() + 108, 4), "vids");
+    EXPECT_EQ(std::string(b.data() + 112, 4), "MJPG");
+    EXPECT_EQ(Le32(b, 140), 3u);
+
+    // The movi list follows the header list; its frames are found through idx1.
+    const std::size_t hdrlEnd = 20 + Le32(b, 16);
+    ASSERT_EQ(std::string(b.data() + hdrlEnd, 4), "LIST");
+    const std::size_t movi = hdrlEnd + 8;
+    ASSERT_EQ(std::string(b.data() + movi, 4), "movi");
+    const std::size_t idx = movi + Le32(b, hdrlEnd + 4);
+    ASSERT_EQ(std::string(b.data() + idx, 4), "idx1");
+    ASSERT_EQ(Le32(b, idx + 4), 48u);
+    for (int f = 0; f < 3; ++f) {
+        const std::size_t entry = idx + 8 + 16 * std::size_t(f);
+        const std::size_t chunk = movi + Le32(b, entry + 8);
+        ASSERT_EQ(std::string(b.data() + chunk, 4), "00dc");
+        const std::uint32_t size = Le32(b, chunk + 4);
+        EXPECT_EQ(size, Le32(b, entry + 12));
+        WriteBytes(dir / "frame.jpg", std::vector<char>(b.begin() + long(chunk + 8), b.begin() + long(chunk + 8 + size)));
+        const QImage img = LoadJpegFile(P("frame.jpg"));
+        ASSERT_EQ(img.size(), QSize(64, 48));
+        const QColor c = img.pixelColor(32, 24);
+        EXPECT_NEAR(c.red(), colours[f].red(), 8);
+        EXPECT_NEAR(c.green(), colours[f].green(), 8);
+        EXPECT_NEAR(c.blue(), colours[f].blue(), 8);
+    }
+
+    TGLVideoRecorder bad;
+    EXPECT_THROW(bad.StartRecording(P("no/such/folder/x.avi"), 64, 48), platform::EFileError);
+    EXPECT_FALSE(bad.Recording());
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "scene3d/GLVideoRecorder.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+#include "platform/Exceptions.h"
+
+namespace scene3d {
+
+namespace {
+
+struct JpegEncodeError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void EncodeErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JpegEncodeError*>(cinfo->err)->jump, 1);
+}
+
+// C-style on purpose: nothing with a destructor lives between setjmp and longjmp.
+bool Encode(const QImage& rgb, int quality, unsigned char** buffer, unsigned long* size)
+{
+    jpeg_compress_struct cinfo;
+    JpegEncodeError jerr;
+    cinfo.err = jpeg_std_error(&jerr.pub);
+    jerr.pub.error_exit = EncodeErrorExit;
+    if (setjmp(jerr.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, buffer, size);
+    cinfo.image_width = JDIMENSION(rgb.width());
+    cinfo.image_height = JDIMENSION(rgb.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<unsigned char*>(rgb.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+std::vector<unsigned char> EncodeJpeg(const QImage& image, int quality)
+{
+    if (image.isNull())
+        throw platform::Exception("Cannot encode an empty picture as JPEG");
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = Encode(rgb, quality, &buffer, &size);
+    std::vector<unsigned char> bytes;
+    if (ok && buffer)
+        bytes.assign(buffer, buffer + size);
+    std::free(buffer);
+    if (!ok)
+        throw platform::Exception("JPEG encoding failed");
+    return bytes;
+}
+
+TGLVideoRecorder::~TGLVideoRecorder()
+{
+    if (Recording()) {
+        try {
+            EndRecording();
+        } catch (...) {
+            // A destructor reports nothing; the file may be incomplete.
+        }
+    }
+}
+
+void TGLVideoRecorder::Put32(std::uint32_t v)
+{
+    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+    m_out.write(b, 4);
+}
+
+void TGLVideoRecorder::PutFourCC(const char* f)
+{
+    m_out.write(f, 4);
+}
+
+void TGLVideoRecorder::Patch32(std::streamoff at, std::uint32_t v)
+{
+    const std::streamoff here = m_out.tellp();
+    m_out.seekp(at);
+    Put32(v);
+    m_out.seekp(here);
+}
+
+// Layout: RIFF 'AVI ' { LIST 'hdrl' { avih, LIST 'strl' { strh, strf } },
+// LIST 'movi' { '00dc' frames }, idx1 }. Sizes and counts are patched at the end.
+void TGLVideoRecorder::StartRecording(const std::string& fileName, int width, int height, int framesPerSecond,
+                                      int quality)
+{
+    if (Recording())
+        EndRecording();
+    m_width = std::max(width, 1);
+    m_height = std::max(height, 1);
+    m_fps = std::max(framesPerSecond, 1);
+    m_quality = std::clamp(quality, 1, 100);
+    m_index.clear();
+    m_maxFrame = 0;
+    m_fileName = fileName;
+    m_out.open(fileName, std::ios::binary | std::ios::trunc);
+    if (!m_out)
+        throw platform::EFileError("Could not create file: " + fileName);
+    const auto w = std::uint32_t(m_width), h = std::uint32_t(m_height);
+    PutFourCC("RIFF");
+    Put32(0);  // 4: file size - 8
+    PutFourCC("AVI ");
+    PutFourCC("LIST");
+    Put32(4 + 8 + 56 + 8 + 4 + 8 + 56 + 8 + 40);
+    PutFourCC("hdrl");
+    PutFourCC("avih");
+    Put32(56);
+    Put32(std::uint32_t(1000000 / m_fps));
+    Put32(0);     // max bytes per second: patched
+    Put32(0);     // padding granularity
+    Put32(0x10);  // has an index
+    Put32(0);     // 48: total frames
+    Put32(0);
+    Put32(1);  // streams
+    Put32(0);  // 60: suggested buffer size
+    Put32(w);
+    Put32(h);
+    for (int i = 0; i < 4; ++i)
+        Put32(0);
+    PutFourCC("LIST");
+    Put32(4 + 8 + 56 + 8 + 40);
+    PutFourCC("strl");
+    PutFourCC("strh");
+    Put32(56);
+    PutFourCC("vids");
+    PutFourCC("MJPG");
+    Put32(0);  // flags
+    Put32(0);  // priority, language
+    Put32(0);  // initial frames
+    Put32(1);  // scale
+    Put32(std::uint32_t(m_fps));
+    Put32(0);  // start
+    Put32(0);  // 140: length in frames
+    Put32(0);  // 144: suggested buffer size
+    Put32(0xFFFFFFFFu);
+    Put32(0);                          // sample size
+    Put32(0);                          // frame rectangle left, top
+    Put32((h << 16) | (w & 0xFFFF));   // right, bottom
+    PutFourCC("strf");
+    Put32(40);
+    Put32(40);
+    Put32(w);
+    Put32(h);
+    Put32(1 | (24u << 16));  // planes, bits per pixel
+    PutFourCC("MJPG");
+    Put32(w * h * 3);
+    for (int i = 0; i < 4; ++i)
+        Put32(0);
+    PutFourCC("LIST");
+    Put32(0);  // movi size: patched
+    m_moviStart = m_out.tellp();
+    PutFourCC("movi");
+    if (!m_out)
+        throw platform::EFileError("Could not write file: " + fileName);
+}
+
+void TGLVideoRecorder::AddFrame(const QImage& frame)
+{
+    PLATFORM_ASSERT(Recording());
+    QImage picture = frame;
+    if (picture.width() != m_width || picture.height() != m_height)
+        picture = picture.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const std::vector<unsigned char> jpeg = EncodeJpeg(picture, m_quality);
+    const auto size = std::uint32_t(jpeg.size());
+    m_index.push_back({std::uint32_t(m_out.tellp() - m_moviStart), size});
+    m_maxFrame = std::max(m_maxFrame, size);
+    PutFourCC("00dc");
+    Put32(size);
+    m_out.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    if (size % 2)
+        m_out.put('\0');
+    if (!m_out)
+        throw platform::EFileError("Could not write file: " + m_fileName);
+}
+
+void TGLVideoRecorder::EndRecording()
+{
+    if (!Recording())
+        return;
+    const std::streamoff moviEnd = m_out.tellp();
+    PutFourCC("idx1");
+    Put32(std::uint32_t(16 * m_index.size()));
+    for (const IndexEntry& e : m_index) {
+        PutFourCC("00dc");
+        Put32(0x10);  // key frame
+        Put32(e.offset);
+        Put32(e.size);
+    }
+    const std::streamoff end = m_out.tellp();
+    const auto frames = std::uint32_t(m_index.size());
+    Patch32(4, std::uint32_t(end - 8));
+    Patch32(36, m_maxFrame * std::uint32_t(m_fps));
+    Patch32(48, frames);
+    Patch32(60, m_maxFrame + 8);
+    Patch32(140, frames);
+    Patch32(144, m_maxFrame + 8);
+    Patch32(m_moviStart - 4, std::uint32_t(moviEnd - m_moviStart));
+    m_out.close();
+    if (m_out.fail())
+        throw platform::EFileError("Could not write file: " + m_fileName);
+}
+
+}  // namespace scene3d

@@ -1,0 +1,53 @@
+#pragma once
+// Records pictures of a view as a Motion-JPEG AVI file: each frame is a JPEG
+// image (libjpeg), the file plays at a fixed frame rate. Frames come from
+// TGLSceneViewer::RenderToImage or TGLOffscreenRenderer::RenderToImage.
+#include <QImage>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace scene3d {
+
+class TGLVideoRecorder {
+public:
+    TGLVideoRecorder() = default;
+    // Ends an open recording so the file stays playable.
+    ~TGLVideoRecorder();
+    TGLVideoRecorder(const TGLVideoRecorder&) = delete;
+    TGLVideoRecorder& operator=(const TGLVideoRecorder&) = delete;
+
+    // Creates the file; raises platform::EFileError "Could not create file: <name>".
+    // Width and height in pixels (at least 1), frames per second at least 1.
+    void StartRecording(const std::string& fileName, int width, int height, int framesPerSecond = 25,
+                        int quality = 90);
+    // Adds one frame, scaled to the recording's size when it differs.
+    void AddFrame(const QImage& frame);
+    // Writes the index and the sizes; the file is complete afterwards.
+    void EndRecording();
+
+    bool Recording() const { return m_out.is_open(); }
+    int FrameCount() const { return int(m_index.size()); }
+
+private:
+    struct IndexEntry {
+        std::uint32_t offset, size;
+    };
+    void Put32(std::uint32_t v);
+    void PutFourCC(const char* f);
+    void Patch32(std::streamoff at, std::uint32_t v);
+
+    std::ofstream m_out;
+    std::string m_fileName;
+    int m_width = 0, m_height = 0, m_fps = 25, m_quality = 90;
+    std::uint32_t m_maxFrame = 0;
+    std::streamoff m_moviStart = 0;  // offset of the 'movi' fourcc
+    std::vector<IndexEntry> m_index;
+};
+
+// Encodes a picture as a JPEG file image in memory; raises on failure.
+std::vector<unsigned char> EncodeJpeg(const QImage& image, int quality);
+
+}  // namespace scene3d
