@@ -2,10 +2,15 @@
 
 #include "scene3d/GLHUDText.h"
 #include "scene3d/GLHeightField.h"
+#include "scene3d/GLSpaceText.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -235,6 +240,101 @@ void DrawHeightField(TGLRenderer&, const TGLBaseSceneObject& object)
         glDisable(GL_COLOR_MATERIAL);
 }
 
+// Glyph outlines are taken at this many pixels to the em and scaled to 1 unit.
+constexpr double kGlyphPixels = 100.0;
+
+void GLAPIENTRY TessBegin(GLenum type) { glBegin(type); }
+void GLAPIENTRY TessVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
+void GLAPIENTRY TessEnd() { glEnd(); }
+void GLAPIENTRY TessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* user)
+{
+    // New points where outlines cross; kept alive until the outline is done.
+    auto* store = static_cast<std::vector<std::unique_ptr<GLdouble[]>>*>(user);
+    store->push_back(std::make_unique<GLdouble[]>(3));
+    GLdouble* p = store->back().get();
+    p[0] = coords[0];
+    p[1] = coords[1];
+    p[2] = coords[2];
+    *out = p;
+}
+
+void DrawSpaceText(TGLRenderer&, const TGLBaseSceneObject& object)
+{
+    const auto& text = static_cast<const TGLSpaceText&>(object);
+    if (text.Text().empty())
+        return;
+    QFont font(QString::fromStdString(text.FontName()));
+    font.setPixelSize(int(kGlyphPixels));
+    const QString str = QString::fromStdString(text.Text());
+    double x0 = 0.0;
+    const double width = QFontMetricsF(font).horizontalAdvance(str);
+    if (text.Alignment() == taCenter)
+        x0 = -width / 2.0;
+    else if (text.Alignment() == taRightJustify)
+        x0 = -width;
+    QPainterPath path;
+    path.addText(x0, 0.0, font, str);
+    const QList<QPolygonF> outlines = path.toSubpathPolygons();
+    const double k = 1.0 / kGlyphPixels;
+    const double depth = -double(text.Extrusion());
+
+    // Points of all outlines in scene units (Qt's y points down).
+    std::vector<std::vector<GLdouble>> points;
+    for (const QPolygonF& poly : outlines) {
+        std::vector<GLdouble> pts;
+        for (const QPointF& p : poly) {
+            pts.push_back(p.x() * k);
+            pts.push_back(-p.y() * k);
+            pts.push_back(0.0);
+        }
+        points.push_back(std::move(pts));
+    }
+    std::vector<std::unique_ptr<GLdouble[]>> combined;
+    GLUtesselator* tess = gluNewTess();
+    if (!tess)
+        return;
+    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<void(GLAPIENTRY*)()>(TessBegin));
+    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<void(GLAPIENTRY*)()>(TessVertex));
+    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<void(GLAPIENTRY*)()>(TessEnd));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<void(GLAPIENTRY*)()>(TessCombine));
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    const int faces = depth != 0.0 ? 2 : 1;
+    for (int face = 0; face < faces; ++face) {
+        const double z = face == 0 ? 0.0 : depth;
+        for (auto& pts : points)
+            for (std::size_t i = 2; i < pts.size(); i += 3)
+                pts[i] = z;
+        glNormal3d(0, 0, face == 0 ? 1.0 : -1.0);
+        gluTessNormal(tess, 0, 0, 1);
+        gluTessBeginPolygon(tess, &combined);
+        for (auto& pts : points) {
+            gluTessBeginContour(tess);
+            for (std::size_t i = 0; i + 2 < pts.size(); i += 3)
+                gluTessVertex(tess, &pts[i], &pts[i]);
+            gluTessEndContour(tess);
+        }
+        gluTessEndPolygon(tess);
+    }
+    gluDeleteTess(tess);
+    if (depth != 0.0) {
+        for (const QPolygonF& poly : outlines) {
+            glBegin(GL_QUADS);
+            for (int i = 0; i + 1 < poly.size(); ++i) {
+                const double ax = poly[i].x() * k, ay = -poly[i].y() * k;
+                const double bx = poly[i + 1].x() * k, by = -poly[i + 1].y() * k;
+                glNormal3d(by - ay, -(bx - ax), 0.0);
+                glVertex3d(ax, ay, 0.0);
+                glVertex3d(bx, by, 0.0);
+                glVertex3d(bx, by, depth);
+                glVertex3d(ax, ay, depth);
+            }
+            glEnd();
+        }
+    }
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+}
+
 }  // namespace
 
 TGLRenderer::TGLRenderer()
@@ -246,6 +346,7 @@ TGLRenderer::TGLRenderer()
     RegisterKind<TGLLines>(DrawLines);
     RegisterKind<TGLArrowLine>(DrawArrowLine);
     RegisterKind<TGLHeightField>(DrawHeightField);
+    RegisterKind<TGLSpaceText>(DrawSpaceText);
 }
 
 TGLRenderer::~TGLRenderer() = default;

@@ -2,6 +2,7 @@
 #include "scene3d/GLOffscreenRenderer.h"
 #include "scene3d/GLHUDText.h"
 #include "scene3d/GLHeightField.h"
+#include "scene3d/GLSpaceText.h"
 #include "scene3d/GLSceneViewer.h"
 
 #include "platform/Messages.h"
@@ -277,6 +278,33 @@ TEST_F(Viewer, HeadUpTextOverThePicture)
     EXPECT_GT(greenIn(r.RenderToImage(&s.scene, s.camera, kW, kH).convertToFormat(QImage::Format_RGB32), textBox), 20);
 }
 
+TEST_F(Viewer, SpaceTextIsASolidLetter)
+{
+    // A centred "I" one unit high is a bar about 0.1 wide at x = 0, from the
+    // baseline up; an "O" has a hole in its middle.
+    auto* i = s.scene.Objects().AddNewChild<TGLSpaceText>("ILabel");
+    i->SetText("I");
+    i->SetAlignment(taCenter);
+    i->SetExtrusion(0.05);
+    i->Position.SetPoint(-1, -0.3, 0);
+    i->Material.FrontProperties.Emission.SetColor(1, 0, 0);
+    auto* o = s.scene.Objects().AddNewChild<TGLSpaceText>("OLabel");
+    o->SetText("O");
+    o->SetAlignment(taCenter);
+    o->Position.SetPoint(1, -0.3, 0);
+    o->Material.FrontProperties.Emission.SetColor(0, 1, 0);
+    const QImage img = Picture();
+    // By hand: 30 pixels per unit; the letters' middle is near 0.35 units up.
+    const int row = kH / 2 + 9 - 10;
+    ExpectColor(img, kW / 2 - 30, row, 255, 0, 0, 40);
+    ExpectColor(img, kW / 2 - 30 + 8, row, 0, 0, 0, 3);
+    int green = 0;
+    for (int x = kW / 2 + 30 - 15; x <= kW / 2 + 30 + 15; ++x)
+        green += img.pixelColor(x, row).green() > 150;
+    EXPECT_GE(green, 4);                                  // the O's two sides
+    ExpectColor(img, kW / 2 + 30, row, 0, 0, 0, 3);  // and its hole
+}
+
 TEST_F(Viewer, LitObjectsAndArtifactPicture)
 {
     // A small arena-like scene for a person to look at.
@@ -341,6 +369,13 @@ TEST_F(Viewer, LitObjectsAndArtifactPicture)
     opening->AddNode(0, 0.04, 0);
     opening->AddNode(0.6, 0.04, 0.3);
 
+    auto* label = world->AddNewChild<TGLSpaceText>("Label");
+    label->SetText("Arena");
+    label->SetAlignment(taCenter);
+    label->SetExtrusion(0.05);
+    label->Scale.SetPoint(0.5, 0.5, 1);
+    label->Position.SetPoint(0, 0.55, -1.5);
+    label->Material.FrontProperties.Diffuse.SetColor(1, 0.5, 0);
     auto* hud = scene.Objects().AddNewChild<TGLHUDText>("HUD");
     hud->Position.SetPoint(8, 18, 0);
     hud->SetText("Active behavior: Explore");
