@@ -382,8 +382,13 @@ TEST_F(Viewer, LitObjectsAndArtifactPicture)
 
     viewer.resize(400, 300);
     const QImage img = Picture();
+    // The build folder: given by the suite, or two levels above this program
+    // (<build>/tests/scene3d), never the source tree.
     const char* dir = std::getenv("SUITE_BINARY_DIR");
-    const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "artifacts";
+    const std::filesystem::path build =
+        dir && *dir ? std::filesystem::path(dir)
+                    : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "..";
+    const std::filesystem::path out = build / "artifacts";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(img.save(QString::fromStdString((out / "scene3d.png").string())));
 
