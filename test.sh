@@ -9,6 +9,7 @@ install_missing
 build "$top" "$top/build"
 
 cd "$top/build"
+export SUITE_SOURCE_DIR="$top" SUITE_BINARY_DIR="$top/build"
 ctest_cmd=(ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "${ctest_cmd[@]}"

@@ -9,9 +9,11 @@ function(suite_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ST_LIBS} GTest::gtest GTest::gtest_main)
   endif()
+  # Discovery flattens a list-valued ENVIRONMENT, so only one variable goes
+  # here; test.sh also exports SUITE_BINARY_DIR (where tests leave pictures).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # suite_bench(<name> SOURCES <files...> LIBS <targets...>)
