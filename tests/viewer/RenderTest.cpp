@@ -109,8 +109,9 @@ TEST_F(SampleArenaView, WritesItsPicture)
     const QImage image = Grab();
     ASSERT_EQ(image.width(), 800);
     ASSERT_EQ(image.height(), 600);
+    // The build folder, never the source tree the tests run in.
     const char* bin = std::getenv("SUITE_BINARY_DIR");
-    const QString dir = QString::fromStdString(std::string(bin ? bin : ".") + "/artifacts");
+    const QString dir = QString::fromStdString(std::string(bin ? bin : SUITE_BINARY_DIR_FALLBACK) + "/artifacts");
     QDir().mkpath(dir);
     EXPECT_TRUE(image.save(dir + "/arena.png"));
     QSet<QRgb> colours;
