@@ -27,9 +27,9 @@ std::string_view Trim(std::string_view s)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void FormatError(std::string_view spec)
+[[noreturn]] void FormatError(std::string_view specifier)
 {
-    throw EConvertError("Format '" + std::string(spec) + "' invalid or incompatible with argument");
+    throw EConvertError("Format '" + std::string(specifier) + "' invalid or incompatible with argument");
 }
 
 // Digits of |value| rounded to `decimals` places, with `separator`; no sign.
@@ -281,9 +281,9 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
         if (i >= format.size())
             FormatError(format.substr(start));
         const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i++])));
-        const std::string_view spec = format.substr(start, i - start);
+        const std::string_view specifier = format.substr(start, i - start);
         if (arg == args.end())
-            FormatError(spec);
+            FormatError(specifier);
         const FormatArg& a = *arg++;
         std::string text;
         switch (type) {
@@ -292,7 +292,7 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
         case 'x': {
             const long long* v = std::get_if<long long>(&a);
             if (!v)
-                FormatError(spec);
+                FormatError(specifier);
             long long n = *v;
             if (type == 'u')
                 n = static_cast<long long>(static_cast<unsigned int>(n));
@@ -313,7 +313,7 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
         case 'g': {
             const double* v = std::get_if<double>(&a);
             if (!v)
-                FormatError(spec);
+                FormatError(specifier);
             if (type == 'e')
                 text = FormatScientific(*v, precision < 0 ? 15 : precision, separator);
             else if (type == 'g')
@@ -325,12 +325,12 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
         case 's': {
             const std::string* v = std::get_if<std::string>(&a);
             if (!v)
-                FormatError(spec);
+                FormatError(specifier);
             text = precision >= 0 ? v->substr(0, static_cast<std::size_t>(precision)) : *v;
             break;
         }
         default:
-            FormatError(spec);
+            FormatError(specifier);
         }
         out += Pad(std::move(text), width, left);
     }
