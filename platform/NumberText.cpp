@@ -32,17 +32,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     throw EConvertError("Format '" + std::string(specifier) + "' invalid or incompatible with argument");
 }
 
-// Digits of |value| rounded to `decimals` places, with `separator`; no sign.
-std::string FixedDigits(double magnitude, int decimals, char separator)
+std::string WithSeparator(std::string s, char separator)
 {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
-    std::string s(buf);
     if (separator != '.')
         for (char& c : s)
             if (c == '.')
                 c = separator;
     return s;
+}
+
+// Digits of |value| rounded to `decimals` places, with `separator`; no sign.
+std::string FixedDigits(double magnitude, int decimals, char separator)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
+    return WithSeparator(buf, separator);
 }
 
 bool AllZeroDigits(const std::string& s)
@@ -81,12 +85,8 @@ std::string FormatScientific(double value, int decimals, char separator)
     std::snprintf(buf, sizeof buf, "%.*e", decimals, std::fabs(value));
     std::string s(buf);
     const auto e = s.find('e');
-    std::string mantissa = s.substr(0, e);
+    const std::string mantissa = WithSeparator(s.substr(0, e), separator);
     const int exponent = std::atoi(s.c_str() + e + 1);
-    if (separator != '.')
-        for (char& c : mantissa)
-            if (c == '.')
-                c = separator;
     char expBuf[16];
     std::snprintf(expBuf, sizeof expBuf, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
     const bool negative = std::signbit(value) && !AllZeroDigits(mantissa);
@@ -341,20 +341,18 @@ std::string FloatToStrF(double value, char separator) { return FormatGeneral(val
 
 std::string IntToStr(long long value) { return std::to_string(value); }
 
-std::int64_t Round(double value)
+namespace {
+// A whole double as a 64-bit integer; NaN and values that do not fit raise.
+std::int64_t WholeToInt64(double whole)
 {
-    const double r = std::nearbyint(value);
-    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
         throw Exception("Invalid floating point operation");
-    return static_cast<std::int64_t>(r);
+    return static_cast<std::int64_t>(whole);
 }
+}  // namespace
 
-std::int64_t Trunc(double value)
-{
-    const double r = std::trunc(value);
-    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
-        throw Exception("Invalid floating point operation");
-    return static_cast<std::int64_t>(r);
-}
+std::int64_t Round(double value) { return WholeToInt64(std::nearbyint(value)); }
+
+std::int64_t Trunc(double value) { return WholeToInt64(std::trunc(value)); }
 
 }  // namespace platform
