@@ -1,0 +1,73 @@
+#pragma once
+// The one way the programs run long work: the loop runs inside a button's
+// handler on the UI thread, keeps the window responsive through a throttled
+// message pump, waits while paused by sleeping in the event loop, and defers a
+// close request until the loop has returned.
+#include <cstdint>
+
+class QWidget;
+
+namespace platform {
+
+// Processes pending messages at most every `intervalMs` milliseconds unless
+// forced, so a loop can call it once per cheap step without paying for a full
+// pass of the event loop each time.
+class MessagePump {
+public:
+    explicit MessagePump(std::uint32_t intervalMs = 5);
+    // Returns whether messages were processed.
+    bool Process(bool force = false);
+
+private:
+    std::uint32_t intervalMs_;
+    std::uint32_t last_;
+};
+
+// Flags a running loop polls, and the deferred close of its window.
+class RunControl {
+public:
+    explicit RunControl(QWidget* window, std::uint32_t pumpIntervalMs = 5);
+
+    bool Running() const { return running_; }
+    bool StopRequested() const { return stop_; }
+    bool Paused() const { return paused_; }
+    bool CloseRequested() const { return closeRequested_; }
+    // True when the loop should end as soon as it can: Stop or a close request.
+    bool ShouldEnd() const { return stop_ || closeRequested_; }
+
+    void RequestStop() { stop_ = true; }
+    void ClearStop() { stop_ = false; }
+    void SetPaused(bool paused) { paused_ = paused; }
+
+    // For the window's closeEvent: true when a loop is running, so the event
+    // must be ignored; the window is then closed once the loop has returned.
+    bool DeferClose();
+
+    // Throttled message processing; Pump(true) always processes.
+    void Pump(bool force = false) { pump_.Process(force); }
+    // While paused and no close request: process messages, sleep 1 ms.
+    void WaitWhilePaused();
+
+    // Marks the loop running for its lifetime; when it ends, a deferred close
+    // is carried out (queued, so the handler has returned first).
+    class Scope {
+    public:
+        explicit Scope(RunControl& control);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        RunControl& control_;
+    };
+
+private:
+    QWidget* window_;
+    MessagePump pump_;
+    bool running_ = false;
+    bool stop_ = false;
+    bool paused_ = false;
+    bool closeRequested_ = false;
+};
+
+}  // namespace platform

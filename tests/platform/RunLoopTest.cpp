@@ -1,0 +1,84 @@
+#include "platform/RunLoop.h"
+
+#include <QCloseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// A window whose close waits for its run, as the programs' run windows do.
+class RunWindow : public QWidget {
+public:
+    RunControl control{this};
+    int loops = 0;
+
+    void RunUntilStopped()
+    {
+        RunControl::Scope scope(control);
+        while (!control.ShouldEnd()) {
+            ++loops;
+            control.Pump(true);
+            control.WaitWhilePaused();
+        }
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (control.DeferClose())
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+}  // namespace
+
+TEST(RunLoop, StopEndsTheLoopAndTheWindowStaysOpen)
+{
+    RunWindow w;
+    w.show();
+    QTimer::singleShot(20, &w, [&] { w.control.RequestStop(); });
+    w.RunUntilStopped();
+    EXPECT_GT(w.loops, 0);
+    EXPECT_FALSE(w.control.Running());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(RunLoop, CloseDuringARunWaitsForTheLoopToReturn)
+{
+    RunWindow w;
+    w.show();
+    bool visibleWhenLoopEnded = false;
+    QTimer::singleShot(20, &w, [&] { w.close(); });
+    w.RunUntilStopped();
+    visibleWhenLoopEnded = w.isVisible();
+    EXPECT_TRUE(visibleWhenLoopEnded);  // nothing closes under a running loop
+    QTest::qWait(20);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(RunLoop, CloseWhilePausedEndsTheWait)
+{
+    RunWindow w;
+    w.show();
+    w.control.SetPaused(true);
+    QTimer::singleShot(20, &w, [&] { w.close(); });
+    w.RunUntilStopped();
+    EXPECT_EQ(w.loops, 1);
+    QTest::qWait(20);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(RunLoop, PumpIsThrottledUnlessForced)
+{
+    MessagePump pump(1000);
+    EXPECT_FALSE(pump.Process());
+    EXPECT_TRUE(pump.Process(true));
+    EXPECT_FALSE(pump.Process());
+}
