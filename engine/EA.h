@@ -10,26 +10,24 @@
 
 namespace taviro {
 
-using evolution::ReplacementGenerational;
-using evolution::ReplacementSteadyState;
-using evolution::SelectionRouletteWheel;
-using evolution::SelectionTournament;
+using namespace evolution::schemes;
+
+inline constexpr evolution::TOwnDefaults TaviroDefaults{0.7, 0.25, 1};
+// Roulette without ranking shifts negative fitness in the individuals themselves,
+// and a tournament's running best starts at -1e20.
+inline constexpr evolution::TRules TaviroRules{true, -1e20, evolution::TBreeding::Pairs};
 
 // All settings of the algorithm with taviroapp's defaults. The application's
 // dialog always sets tournament selection, generational replacement, no ranking
 // and no crossover; the other options are reachable through this object only.
-class TEAParameters : public evolution::TEAParameters {
-public:
-    TEAParameters() { SetDefaults(); }
-    void SetDefaults();
-};
+class TEAParameters : public evolution::TParametersWithDefaults<TaviroDefaults> {};
 
 // The settings (a copy, taken by SetParameters) are the TEA's own public fields.
 // Robots have no way of being combined, so a crossing leaves both children copies
 // of their parents.
 class TEA : public evolution::TEvolutionaryAlgorithm<TAgent> {
 public:
-    TEA();
+    TEA() : evolution::TEvolutionaryAlgorithm<TAgent>(TaviroRules) {}
 
     // The roulette-wheel table; exists only during a roulette-wheel step.
     const TVector* CumulativeProbabilities() const { return CumulativeProbabilitiesTable(); }

@@ -23,10 +23,14 @@ namespace evolution {
 // Values of TEAParameters::SelectionScheme and ReplacementScheme. Any selection
 // other than the roulette wheel is a tournament, any replacement other than
 // generational is steady state.
+// A program takes them into its namespace with `using namespace evolution::schemes;`.
+namespace schemes {
 inline constexpr std::uint8_t SelectionTournament = 0;
 inline constexpr std::uint8_t SelectionRouletteWheel = 1;
 inline constexpr std::uint8_t ReplacementGenerational = 0;
 inline constexpr std::uint8_t ReplacementSteadyState = 1;
+}  // namespace schemes
+using namespace schemes;
 
 // All settings of an evolutionary algorithm, as the settings dialogs edit them.
 // Every field starts at 0; a program's TEAParameters derives from this and sets
@@ -51,6 +55,48 @@ struct TEAParameters {
     double CreepProbability = 0.0;               // chance that a mutation is a creep step
     std::uint8_t CreepStyle = 0;                 // 0 arithmetic, 1 geometric
     double CreepRate = 0.0;                      // half-width of a creep step
+
+    // The defaults the programs share, every field but
+    // TournamentSelectionProbability, CreepProbability and CreepStyle.
+    void SetSharedDefaults()
+    {
+        PopulationSize = 100;
+        Encoding = 0;
+        GenesPerVariable = 25;
+        NumberOfSubpopulations = 1;
+        TunnelingProbability = 0.005;
+        SelectionScheme = SelectionTournament;
+        TournamentSize = 5;
+        UseFitnessRanking = true;
+        UseElitism = true;
+        ReplacementScheme = ReplacementGenerational;
+        CrossoverProbability = 0.8;
+        CrossoverStyle = 0;
+        MutationRate = 0.02;
+        CreepRate = 0.1;
+    }
+};
+
+// A program's own defaults for the settings whose defaults differ between the
+// programs; every other setting takes the shared default.
+struct TOwnDefaults {
+    double TournamentSelectionProbability;
+    double CreepProbability;
+    std::uint8_t CreepStyle;
+};
+
+// A program's settings class: the shared defaults and its own.
+template <const TOwnDefaults& Own>
+class TParametersWithDefaults : public TEAParameters {
+public:
+    TParametersWithDefaults() { SetDefaults(); }
+    void SetDefaults()
+    {
+        SetSharedDefaults();
+        TournamentSelectionProbability = Own.TournamentSelectionProbability;
+        CreepProbability = Own.CreepProbability;
+        CreepStyle = Own.CreepStyle;
+    }
 };
 
 // How the generational step fills the places after the elite member.

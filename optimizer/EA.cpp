@@ -9,43 +9,7 @@
 
 namespace plendor {
 
-void TEAParameters::SetDefaults()
-{
-    PopulationSize = 100;
-    Encoding = EncodingBinary;
-    GenesPerVariable = 25;
-    NumberOfSubpopulations = 1;
-    TunnelingProbability = 0.005;
-    SelectionScheme = SelectionTournament;
-    TournamentSize = 5;
-    TournamentSelectionProbability = 0.75;
-    UseFitnessRanking = true;
-    UseElitism = true;
-    ReplacementScheme = ReplacementGenerational;
-    CrossoverProbability = 0.8;
-    CrossoverStyle = 0;
-    MutationRate = 0.02;
-    CreepProbability = 0.0;
-    CreepStyle = 0;
-    CreepRate = 0.1;
-}
-
-namespace {
-
-// Negative fitness is shifted for the wheel's weights only, the individuals keep
-// their true values; a tournament's running best starts below every fitness.
-evolution::TRules PlendorRules()
-{
-    evolution::TRules rules;
-    rules.ShiftFitnessInIndividuals = false;
-    rules.TournamentStartingBest = -std::numeric_limits<double>::infinity();
-    rules.Breeding = evolution::TBreeding::Pairs;
-    return rules;
-}
-
-}  // namespace
-
-TEA::TEA() : evolution::TEvolutionaryAlgorithm<TAgent>(PlendorRules()) {}
+TEA::TEA() : evolution::TEvolutionaryAlgorithm<TAgent>(PlendorRules) {}
 
 TEA::~TEA() = default;
 

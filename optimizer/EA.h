@@ -8,22 +8,22 @@
 #include "evolution/EvolutionaryAlgorithm.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace plendor {
 
-using evolution::ReplacementGenerational;
-using evolution::ReplacementSteadyState;
-using evolution::SelectionRouletteWheel;
-using evolution::SelectionTournament;
+using namespace evolution::schemes;
+
+inline constexpr evolution::TOwnDefaults PlendorDefaults{0.75, 0.0, 0};
+// Negative fitness is shifted for the wheel's weights only, the individuals keep
+// their true values; a tournament's running best starts below every fitness.
+inline constexpr evolution::TRules PlendorRules{false, -std::numeric_limits<double>::infinity(),
+                                                evolution::TBreeding::Pairs};
 
 // All settings of the algorithm with plendorapp's defaults.
-class TEAParameters : public evolution::TEAParameters {
-public:
-    TEAParameters() { SetDefaults(); }
-    void SetDefaults();
-};
+class TEAParameters : public evolution::TParametersWithDefaults<PlendorDefaults> {};
 
 // The settings (a copy, taken by SetParameters) are the TEA's own public fields.
 // Roulette without ranking shifts negative fitness in the wheel's weights only;
