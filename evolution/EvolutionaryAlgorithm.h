@@ -39,22 +39,22 @@ using namespace schemes;
 // (mutation is the individual's own operation).
 struct TEAParameters {
     std::int32_t PopulationSize = 0;
-    std::uint8_t Encoding = 0;                   // 0 binary, 1 real-number
-    std::int32_t GenesPerVariable = 0;           // binary encoding only
-    std::int32_t NumberOfSubpopulations = 0;     // used by no algorithm
-    double TunnelingProbability = 0.0;           // used by no algorithm
-    std::uint8_t SelectionScheme = 0;            // SelectionRouletteWheel, or a tournament
-    std::int32_t TournamentSize = 0;             // K, individuals drawn per tournament, >= 1
-    double TournamentSelectionProbability = 0.0; // chance that a tournament returns its winner
-    bool UseFitnessRanking = false;              // roulette weights are ranks, not fitness
-    bool UseElitism = false;                     // generational step carries the best over unchanged
-    std::uint8_t ReplacementScheme = 0;          // ReplacementGenerational, or steady state
-    double CrossoverProbability = 0.0;           // chance that a selected pair is crossed
-    std::uint8_t CrossoverStyle = 0;             // handed to the program's crossover
-    double MutationRate = 0.0;                   // per gene
-    double CreepProbability = 0.0;               // chance that a mutation is a creep step
-    std::uint8_t CreepStyle = 0;                 // 0 arithmetic, 1 geometric
-    double CreepRate = 0.0;                      // half-width of a creep step
+    std::uint8_t Encoding = 0;                    // 0 binary, 1 real-number
+    std::int32_t GenesPerVariable = 0;            // binary encoding only
+    std::int32_t NumberOfSubpopulations = 0;      // used by no algorithm
+    double TunnelingProbability = 0.0;            // used by no algorithm
+    std::uint8_t SelectionScheme = 0;             // SelectionRouletteWheel, or a tournament
+    std::int32_t TournamentSize = 0;              // K, individuals drawn per tournament, >= 1
+    double TournamentSelectionProbability = 0.0;  // chance that a tournament returns its winner
+    bool UseFitnessRanking = false;               // roulette weights are ranks, not fitness
+    bool UseElitism = false;                      // generational step carries the best over unchanged
+    std::uint8_t ReplacementScheme = 0;           // ReplacementGenerational, or steady state
+    double CrossoverProbability = 0.0;            // chance that a selected pair is crossed
+    std::uint8_t CrossoverStyle = 0;              // handed to the program's crossover
+    double MutationRate = 0.0;                    // per gene
+    double CreepProbability = 0.0;                // chance that a mutation is a creep step
+    std::uint8_t CreepStyle = 0;                  // 0 arithmetic, 1 geometric
+    double CreepRate = 0.0;                       // half-width of a creep step
 
     // The defaults the programs share, every field but
     // TournamentSelectionProbability, CreepProbability and CreepStyle.
@@ -196,10 +196,7 @@ protected:
     }
     // TBreeding::SingleChildren: appends one new member to the next generation
     // (with AddCopy) from the old one. The default: a selected, mutated copy.
-    virtual void BreedChild(const TPopulation& old)
-    {
-        AddCopy(old.GetVal(Select(old))).Mutate();
-    }
+    virtual void BreedChild(const TPopulation& old) { AddCopy(old.GetVal(Select(old))).Mutate(); }
 
     // The parts of the step.
 
