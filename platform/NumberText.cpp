@@ -4,9 +4,11 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace platform {
@@ -32,6 +34,38 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     throw EConvertError("Format '" + std::string(specifier) + "' invalid or incompatible with argument");
 }
 
+// printf of one double with `decimals` digits after the point ('f' or 'e'), in a
+// buffer as long as the text needs: a fixed buffer would cut long texts.
+std::string PrintDouble(char conversion, int decimals, double magnitude)
+{
+    const char format[] = {'%', '.', '*', conversion, '\0'};
+    const int length = std::snprintf(nullptr, 0, format, decimals, magnitude);
+    PLATFORM_ASSERT(length > 0);
+    std::string s(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(s.data(), s.size(), format, decimals, magnitude);
+    s.resize(static_cast<std::size_t>(length));
+    return s;
+}
+
+// A decimal rounded to fewer digits can land beyond the largest double
+// ("1.79769313486232e308"), which no parser reads back. Such a text steps one
+// unit of its last digit towards zero, below the value it stands for.
+void KeepFinite(std::string& printed)
+{
+    if (std::isfinite(std::strtod(printed.c_str(), nullptr)))
+        return;
+    const auto e = printed.find_first_of("eE");
+    for (std::size_t i = e; i-- > 0;) {
+        if (!IsDigit(printed[i]))
+            continue;
+        if (printed[i] != '0') {
+            --printed[i];
+            return;
+        }
+        printed[i] = '9';
+    }
+}
+
 std::string WithSeparator(std::string s, char separator)
 {
     if (separator != '.')
@@ -44,9 +78,7 @@ std::string WithSeparator(std::string s, char separator)
 // Digits of |value| rounded to `decimals` places, with `separator`; no sign.
 std::string FixedDigits(double magnitude, int decimals, char separator)
 {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
-    return WithSeparator(buf, separator);
+    return WithSeparator(PrintDouble('f', decimals, magnitude), separator);
 }
 
 bool AllZeroDigits(const std::string& s)
@@ -81,9 +113,8 @@ std::string FormatScientific(double value, int decimals, char separator)
 {
     if (!std::isfinite(value))
         return NonFinite(value);
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*e", decimals, std::fabs(value));
-    std::string s(buf);
+    std::string s = PrintDouble('e', decimals, std::fabs(value));
+    KeepFinite(s);
     const auto e = s.find('e');
     const std::string mantissa = WithSeparator(s.substr(0, e), separator);
     const int exponent = std::atoi(s.c_str() + e + 1);
@@ -101,9 +132,8 @@ std::string FormatGeneral(double value, int precision, char separator)
         return "0";
     if (precision < 1 || precision > 18)
         precision = 15;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
-    std::string s(buf);
+    std::string s = PrintDouble('e', precision - 1, std::fabs(value));
+    KeepFinite(s);
     const auto e = s.find('e');
     const int exponent = std::atoi(s.c_str() + e + 1);
     std::string digits;
@@ -268,20 +298,29 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
             left = true;
             ++i;
         }
+        // Digits beyond the limit only mark the number as too large, so it never
+        // overflows while it is read.
+        const auto readNumber = [&] {
+            int n = 0;
+            while (i < format.size() && IsDigit(format[i]))
+                n = std::min(n * 10 + (format[i++] - '0'), kMaxFormatWidth + 1);
+            return n;
+        };
         int width = -1;
-        while (i < format.size() && IsDigit(format[i]))
-            width = (width < 0 ? 0 : width * 10) + (format[i++] - '0');
+        if (i < format.size() && IsDigit(format[i]))
+            width = readNumber();
         int precision = -1;
         if (i < format.size() && format[i] == '.') {
             ++i;
-            precision = 0;
-            while (i < format.size() && IsDigit(format[i]))
-                precision = precision * 10 + (format[i++] - '0');
+            precision = readNumber();
         }
         if (i >= format.size())
             FormatError(format.substr(start));
         const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i++])));
         const std::string_view specifier = format.substr(start, i - start);
+        if (width > kMaxFormatWidth || precision > kMaxFormatWidth)
+            throw EConvertError("Format '" + std::string(specifier) + "': width and precision may not exceed "
+                                + std::to_string(kMaxFormatWidth));
         if (arg == args.end())
             FormatError(specifier);
         const FormatArg& a = *arg++;
@@ -296,11 +335,14 @@ std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg>
             long long n = *v;
             if (type == 'u')
                 n = static_cast<long long>(static_cast<unsigned int>(n));
+            // The magnitude is taken unsigned: negating the most negative value overflows.
+            const auto bits = static_cast<unsigned long long>(n);
+            const unsigned long long magnitude = n < 0 ? 0ull - bits : bits;
             char buf[32];
             if (type == 'x')
-                std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(n));
+                std::snprintf(buf, sizeof buf, "%llX", bits);
             else
-                std::snprintf(buf, sizeof buf, "%lld", n < 0 ? -n : n);
+                std::snprintf(buf, sizeof buf, "%llu", magnitude);
             std::string digits(buf);
             if (precision > static_cast<int>(digits.size()))
                 digits.insert(0, static_cast<std::size_t>(precision) - digits.size(), '0');

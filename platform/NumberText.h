@@ -31,9 +31,14 @@ bool TryStrToFloat(std::string_view text, double& value);
 
 using FormatArg = std::variant<long long, double, std::string>;
 
+// The widest field and the most decimals a format may ask for: no window or file
+// needs more, and a larger number is a typing mistake that would build a huge text.
+inline constexpr int kMaxFormatWidth = 1024;
+
 // Delphi-style Format: %[-][width][.precision]type with type d, u, x, f, e, g,
-// n, s and %%. %.3e gives "1.250E-004". A type that does not match its argument
-// raises EConvertError.
+// n, s and %%. %.3e gives "1.250E-004". A type that does not match its argument,
+// or a width or precision above kMaxFormatWidth, raises EConvertError naming the
+// specifier.
 std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args,
                        char separator);
 

@@ -66,9 +66,17 @@ private:
     std::string m_fileName;
 };
 
+// The most pixels a texture may have (64 MiB as RGBA, 4096 x 4096): more than a
+// scene of this size needs, and what most OpenGL drivers still take. A picture
+// file claiming more is refused before anything is allocated for it.
+inline constexpr unsigned long long kMaxTexturePixels = 4096ull * 4096ull;
+
 // Decoders, also used directly by tests: raise as LoadFromFile does.
 QImage LoadBitmapFile(const std::string& fileName);
 QImage LoadJpegFile(const std::string& fileName);
+// The same for a file's contents already in memory; fileName only names it in errors.
+QImage DecodeBitmap(const unsigned char* data, std::size_t size, const std::string& fileName);
+QImage DecodeJpeg(const unsigned char* data, std::size_t size, const std::string& fileName);
 
 class TGLTexture {
 public:

@@ -3,12 +3,14 @@
 // malformed file raises an error instead of ending the program.
 #include "scene3d/GLMaterial.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <jpeglib.h>
@@ -20,8 +22,14 @@ namespace scene3d {
 
 namespace {
 
-// Pictures beyond this many pixels are refused rather than allocated.
-constexpr unsigned long long kMaxPixels = 16384ull * 16384ull;
+// libjpeg's working memory (coefficient buffers of a progressive picture): the
+// largest texture in colour needs about 100 MB, so more is a malformed file.
+constexpr long kMaxJpegMemory = 256L * 1024 * 1024;
+// A progressive picture has about ten scans; thousands only cost decoding time.
+constexpr int kMaxJpegScans = 100;
+// The largest texture as an uncompressed 32-bit bitmap is 64 MiB; a larger file
+// is not a texture and is not read into memory.
+constexpr unsigned long long kMaxPictureFileBytes = 256ull * 1024 * 1024;
 
 std::string ExtensionOf(const std::string& fileName)
 {
@@ -40,17 +48,6 @@ std::string Lowered(std::string s)
     return s;
 }
 
-std::vector<unsigned char> ReadWholeFile(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw ETexture("Could not open file: " + fileName);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw ETexture("Could not open file: " + fileName);
-    return bytes;
-}
-
 void CheckOpenable(const std::string& fileName)
 {
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
@@ -64,63 +61,110 @@ void CheckOpenable(const std::string& fileName)
         throw ETexture("Could not open file: " + fileName);
 }
 
+std::vector<unsigned char> ReadWholeFile(const std::string& fileName)
+{
+    CheckOpenable(fileName);
+    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+    if (!in)
+        throw ETexture("Could not open file: " + fileName);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        throw ETexture("Could not open file: " + fileName);
+    if (static_cast<unsigned long long>(size) > kMaxPictureFileBytes)
+        throw EInvalidGraphic("Picture file " + fileName + " is larger than "
+                              + std::to_string(kMaxPictureFileBytes / (1024 * 1024)) + " MB");
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in.gcount() != size)
+        throw ETexture("Could not open file: " + fileName);
+    return bytes;
+}
+
+// Written into a buffer: the JPEG decoder may jump over anything with a destructor.
+void PixelCountFault(unsigned long long width, unsigned long long height, char (&fault)[JMSG_LENGTH_MAX])
+{
+    std::snprintf(fault, JMSG_LENGTH_MAX, "%llu x %llu pixels, more than the %llu of a texture", width, height,
+                  kMaxTexturePixels);
+}
+
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
 };
 
-void JpegErrorExit(j_common_ptr cinfo)
+[[noreturn]] void JpegFail(j_common_ptr cinfo, const char* message)
 {
     auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
+    std::snprintf(err->message, sizeof err->message, "%s", message);
     std::longjmp(err->jump, 1);
 }
 
-// A file that ends early only draws a warning in libjpeg (the rest is filled
-// grey); we count it as malformed. Other warnings are harmless.
+void JpegErrorExit(j_common_ptr cinfo)
+{
+    char message[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, message);
+    JpegFail(cinfo, message);
+}
+
+// Data that ends early only draws a warning in libjpeg (the rest is filled grey,
+// at full cost for whatever size the header claims); we count it as malformed.
+// Other warnings are harmless.
 void JpegEmitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
         JpegErrorExit(cinfo);
     if (level < 0)
         cinfo->err->num_warnings++;
 }
 
+void JpegProgress(j_common_ptr cinfo)
+{
+    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) {
+        char message[64];
+        std::snprintf(message, sizeof message, "more than %d scans", kMaxJpegScans);
+        JpegFail(cinfo, message);
+    }
+}
+
 // Plain C-style decoding: nothing with a destructor lives between setjmp and a
 // possible longjmp, so jumping back leaks nothing. Returns false with a message.
-bool DecodeJpeg(const unsigned char* data, unsigned long size, QImage& out, char* message)
+bool DecodeJpegData(const unsigned char* data, unsigned long size, QImage& out, char* message)
 {
     jpeg_decompress_struct cinfo;
     JpegErrorManager jerr;
+    jpeg_progress_mgr progress;
     cinfo.err = jpeg_std_error(&jerr.pub);
     jerr.pub.error_exit = JpegErrorExit;
     jerr.pub.emit_message = JpegEmitMessage;
     jerr.message[0] = '\0';
+    progress.progress_monitor = JpegProgress;
     if (setjmp(jerr.jump)) {
         jpeg_destroy_decompress(&cinfo);
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", jerr.message);
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
+    // Before anything the size calls for is allocated.
+    if ((unsigned long long)cinfo.image_width * cinfo.image_height > kMaxTexturePixels) {
+        char fault[JMSG_LENGTH_MAX];
+        PixelCountFault(cinfo.image_width, cinfo.image_height, fault);
+        JpegFail(reinterpret_cast<j_common_ptr>(&cinfo), fault);
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 3 ||
-        (unsigned long long)cinfo.output_width * cinfo.output_height > kMaxPixels) {
-        jpeg_destroy_decompress(&cinfo);
-        std::snprintf(message, JMSG_LENGTH_MAX, "unsupported picture size or format");
-        return false;
-    }
+    if (cinfo.output_components != 3)
+        JpegFail(reinterpret_cast<j_common_ptr>(&cinfo), "unsupported picture format");
     // The image lives outside this frame, so a jump after its allocation frees it
     // through the caller's destructor.
     out = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB888);
-    if (out.isNull()) {
-        jpeg_destroy_decompress(&cinfo);
-        std::snprintf(message, JMSG_LENGTH_MAX, "out of memory");
-        return false;
-    }
+    if (out.isNull())
+        JpegFail(reinterpret_cast<j_common_ptr>(&cinfo), "out of memory");
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = out.scanLine(int(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
@@ -130,33 +174,98 @@ bool DecodeJpeg(const unsigned char* data, unsigned long size, QImage& out, char
     return true;
 }
 
+unsigned Le16(const unsigned char* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+std::uint32_t Le32(const unsigned char* p) { return std::uint32_t(Le16(p)) | std::uint32_t(Le16(p + 2)) << 16; }
+
+// What the bitmap's headers promise: its size, and the pixel bytes they call for
+// (0 when they do not say). Qt's reader would fill missing rows with nothing and
+// call the picture good.
+struct BitmapLayout {
+    unsigned long long width = 0, height = 0;
+    unsigned long long pixelOffset = 0, pixelBytes = 0;
+};
+
+bool ReadBitmapLayout(const unsigned char* data, std::size_t size, BitmapLayout& layout)
+{
+    if (size < 26 || data[0] != 'B' || data[1] != 'M')
+        return false;
+    layout.pixelOffset = Le32(data + 10);
+    const std::uint32_t headerSize = Le32(data + 14);
+    unsigned bitCount = 0;
+    std::uint32_t compression = 0, sizeImage = 0;
+    if (headerSize == 12) {  // OS/2 core header: 16-bit sizes, never compressed
+        layout.width = Le16(data + 18);
+        layout.height = Le16(data + 20);
+        bitCount = Le16(data + 24);
+    } else {
+        if (size < 38)
+            return false;
+        const auto width = static_cast<std::int32_t>(Le32(data + 18));
+        const auto height = static_cast<std::int32_t>(Le32(data + 22));  // negative: top row first
+        layout.width = width < 0 ? 0ull - static_cast<long long>(width) : static_cast<unsigned long long>(width);
+        layout.height = height < 0 ? 0ull - static_cast<long long>(height) : static_cast<unsigned long long>(height);
+        bitCount = Le16(data + 28);
+        compression = Le32(data + 30);
+        sizeImage = Le32(data + 34);
+    }
+    if (layout.width * layout.height > kMaxTexturePixels)
+        return true;  // refused for its size before any length matters
+    constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+    if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields)
+        layout.pixelBytes = (layout.width * bitCount + 31) / 32 * 4 * layout.height;
+    else if (compression == kRle8 || compression == kRle4)
+        layout.pixelBytes = sizeImage;
+    return true;
+}
+
 }  // namespace
 
-QImage LoadJpegFile(const std::string& fileName)
+QImage DecodeJpeg(const unsigned char* data, std::size_t size, const std::string& fileName)
 {
-    const std::vector<unsigned char> bytes = ReadWholeFile(fileName);
-    if (bytes.empty())
+    if (size == 0)
         throw EInvalidGraphic("JPEG error in " + fileName + ": the file is empty");
     QImage image;
     char message[JMSG_LENGTH_MAX] = {};
-    if (!DecodeJpeg(bytes.data(), (unsigned long)bytes.size(), image, message))
+    if (!DecodeJpegData(data, (unsigned long)size, image, message))
         throw EInvalidGraphic("JPEG error in " + fileName + ": " + message);
     return image;
 }
 
-QImage LoadBitmapFile(const std::string& fileName)
+QImage DecodeBitmap(const unsigned char* data, std::size_t size, const std::string& fileName)
 {
-    CheckOpenable(fileName);
-    QImageReader reader(QString::fromStdString(fileName), "bmp");
+    const std::string invalid = "Bitmap image is not valid: " + fileName;
+    BitmapLayout layout;
+    if (ReadBitmapLayout(data, size, layout)) {
+        if (layout.width * layout.height > kMaxTexturePixels) {
+            char fault[JMSG_LENGTH_MAX];
+            PixelCountFault(layout.width, layout.height, fault);
+            throw EInvalidGraphic(invalid + " (" + fault + ")");
+        }
+        if (layout.pixelBytes > 0 && (layout.pixelOffset > size || size - layout.pixelOffset < layout.pixelBytes))
+            throw EInvalidGraphic(invalid + " (the pixel data is shorter than the header says)");
+    }
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (size.isValid() && (unsigned long long)size.width() * size.height() > kMaxPixels)
-        throw EInvalidGraphic("Bitmap image is not valid: " + fileName);
     QImage image = reader.read();
     if (image.isNull())
-        throw EInvalidGraphic("Bitmap image is not valid: " + fileName + " (" +
-                              reader.errorString().toStdString() + ")");
+        throw EInvalidGraphic(invalid + " (" + reader.errorString().toStdString() + ")");
     return image;
+}
+
+QImage LoadJpegFile(const std::string& fileName)
+{
+    const std::vector<unsigned char> bytes = ReadWholeFile(fileName);
+    return DecodeJpeg(bytes.data(), bytes.size(), fileName);
+}
+
+QImage LoadBitmapFile(const std::string& fileName)
+{
+    const std::vector<unsigned char> bytes = ReadWholeFile(fileName);
+    return DecodeBitmap(bytes.data(), bytes.size(), fileName);
 }
 
 void TGLPicture::LoadFromFile(const std::string& fileName)

@@ -48,6 +48,8 @@ private:
 class TGLSceneBuffer : public TGLChangeSink {
 public:
     TGLSceneBuffer() : BackgroundColor(this, {0, 0, 0, 1}), FogEnvironment(this) {}
+    // Owners hold it by a base pointer; a derived buffer must be destroyed whole.
+    virtual ~TGLSceneBuffer() = default;
     TGLSceneBuffer(const TGLSceneBuffer&) = delete;
     TGLSceneBuffer& operator=(const TGLSceneBuffer&) = delete;
 

@@ -5,46 +5,18 @@
 
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
+#include "platform/TextLineReader.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string_view>
 
 namespace taviro {
 
 namespace {
-
-// Splits the text at CR LF, lone CR and lone LF, so a file reads the same
-// whichever system wrote it. A Ctrl-Z ends the text; a last line without a line
-// end is still a line.
-std::vector<std::string> SplitLines(std::string_view text)
-{
-    const std::size_t eof = text.find('\x1A');
-    if (eof != std::string_view::npos)
-        text = text.substr(0, eof);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            ++i;
-            if (c == '\r' && i < text.size() && text[i] == '\n')
-                ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
-}
 
 std::string Quoted(std::string_view s)
 {
@@ -62,7 +34,11 @@ std::string Quoted(std::string_view s)
                                + fault);
 }
 
-std::string ReadWholeFile(const std::string& fileName)
+// Hand-written lines hold a few dozen characters. A longer line is no arena
+// file, and its words could take many times its length.
+constexpr std::size_t kMaxArenaLineLength = 64 * 1024;
+
+std::ifstream OpenArenaFile(const std::string& fileName)
 {
     const std::string file = "Arena file " + Quoted(fileName);
     std::error_code ec;
@@ -74,11 +50,7 @@ std::string ReadWholeFile(const std::string& fileName)
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         throw platform::EFileError(file + " cannot be opened: " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw platform::EFileError(file + " cannot be read");
-    return text.str();
+    return in;
 }
 
 bool IsHeaderWord(const std::string& w) { return w == "object" || w == "Object"; }
@@ -262,18 +234,31 @@ void ApplyObjectProperty(TArenaObject& o, const TValues& v)
 
 TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
 {
-    const std::vector<std::string> lines = SplitLines(ReadWholeFile(fileName));
+    // Read line by line: only the objects stay, never the whole text.
+    std::ifstream file = OpenArenaFile(fileName);
+    platform::TTextLineReader lines(file, kMaxArenaLineLength);
     if (log != nullptr)
         log->clear();
 
-    std::size_t next = 0;  // index of the next line to read; its number is next + 1
     int lineNumber = 0;
     TInformationLine line;
+    std::string text;
+    // Reads and splits the next line; false at the end of the file.
     const auto readLine = [&] {
+        try {
+            if (!lines.ReadLine(text)) {
+                if (lines.Failed())
+                    throw platform::EFileError("Arena file " + Quoted(fileName) + " cannot be read");
+                return false;
+            }
+        } catch (const platform::ELineTooLong& e) {
+            Fail(fileName, lines.LineNumber(), e.what());
+        }
         line.Clear();
-        line.SetLine(lines[next]);
-        lineNumber = static_cast<int>(++next);
+        line.SetLine(text);
+        lineNumber = lines.LineNumber();
         line.Parse();
+        return true;
     };
     const auto logWords = [&] {
         if (log == nullptr)
@@ -287,13 +272,14 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
     const auto readBlock = [&](int headerNumber, const std::string& what, bool logged,
                                const std::function<void(const TValues&)>& apply) {
         do {
-            if (next >= lines.size())
-                Fail(fileName, headerNumber, what + " has no \"end\" before the end of the file");
+            bool more = true;
             try {
-                readLine();
+                more = readLine();
             } catch (const ELineError&) {
                 // only a header line raises here
             }
+            if (!more)
+                Fail(fileName, headerNumber, what + " has no \"end\" before the end of the file");
             if (line.WordCount() > 0 && IsHeaderWord(line.Word(1)))
                 Fail(fileName, lineNumber,
                      what + " (line " + std::to_string(headerNumber) + ") has no \"end\" before this header");
@@ -308,9 +294,10 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
         } while (!line.IsEnd);
     };
 
-    while (next < lines.size()) {
+    for (;;) {
         try {
-            readLine();
+            if (!readLine())
+                break;
         } catch (const ELineError& e) {
             Fail(fileName, lineNumber, e.what());
         }

@@ -78,6 +78,83 @@ TEST(Format, MismatchedArgumentRaises)
     EXPECT_THROW(Format("%q", 1), EConvertError);
 }
 
+// Texts that would overflow while being read or build a huge text are refused
+// with the specifier named; widths and precisions up to the limit work in full.
+TEST(Format, WidthAndPrecisionLimit)
+{
+    struct Bad {
+        std::string format;
+        FormatArg arg;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"%99999999999d", 1LL, "Format '%99999999999d': width and precision may not exceed 1024"},
+        {"%2147483647d", 1LL, "Format '%2147483647d': width and precision may not exceed 1024"},
+        {"x%.4294967296f", 1.0, "Format '%.4294967296f': width and precision may not exceed 1024"},
+        {"%-1025s", std::string("a"), "Format '%-1025s': width and precision may not exceed 1024"},
+        {"%3.1025e", 1.0, "Format '%3.1025e': width and precision may not exceed 1024"},
+        {"%.99999999999999999999", 1.0, "Format '%.99999999999999999999' invalid or incompatible with argument"},
+    };
+    for (const Bad& b : bad) {
+        try {
+            FormatArgs(b.format, {b.arg}, '.');
+            ADD_FAILURE() << b.format << " was accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), b.message);
+        }
+    }
+    EXPECT_EQ(FormatInvariant("%1024d", 7).size(), 1024u);
+    EXPECT_EQ(FormatInvariant("%.1024d", 7), std::string(1023, '0') + "7");
+}
+
+TEST(Format, LongFixedAndScientificTextsAreWhole)
+{
+    EXPECT_EQ(FormatInvariant("%.600f", 1.0), "1." + std::string(600, '0'));
+    EXPECT_EQ(FormatInvariant("%.600e", 1.0), "1." + std::string(600, '0') + "E+000");
+    EXPECT_EQ(FormatInvariant("%.600e", -0.5), "-5." + std::string(600, '0') + "E-001");
+    EXPECT_EQ(FormatInvariant("%.60f", 0.1), "0.100000000000000005551115123125782702118158340454101562500000");
+    EXPECT_EQ(FormatInvariant("%.40e", 1e300), "1.0000000000000000525047602552044202487045E+300");
+    const std::string huge = FormatInvariant("%.1024f", -std::numeric_limits<double>::max());
+    EXPECT_EQ(huge.size(), 1u + 309 + 1 + 1024);
+    EXPECT_EQ(huge.substr(0, 8), "-1797693");
+}
+
+TEST(Format, MostNegativeIntegers)
+{
+    constexpr long long min64 = std::numeric_limits<long long>::min();
+    EXPECT_EQ(Format("%d", min64), "-9223372036854775808");
+    EXPECT_EQ(Format("%22.20d", min64), " -09223372036854775808");
+    EXPECT_EQ(Format("%d", std::numeric_limits<int>::min()), "-2147483648");
+    EXPECT_EQ(Format("%x", min64), "8000000000000000");
+    EXPECT_EQ(Format("%u", -1), "4294967295");
+    EXPECT_EQ(IntToStr(min64), "-9223372036854775808");
+    EXPECT_EQ(Round(-9223372036854775808.0), min64);
+    EXPECT_EQ(Trunc(-9223372036854775808.0), min64);
+}
+
+// What the program writes reads back: rounding to 15 digits must not step past
+// the largest double.
+TEST(FloatToStr, ReadsBack)
+{
+    SeparatorScope dot('.');
+    constexpr double max = std::numeric_limits<double>::max();
+    EXPECT_EQ(FloatToStr(max), "1.79769313486231E308");
+    EXPECT_EQ(FloatToStr(-max), "-1.79769313486231E308");
+    EXPECT_EQ(Format("%.3e", max), "1.797E+308");
+    EXPECT_EQ(Format("%.0e", max), "1E+308");
+    const double values[] = {max, -max, 1.7976931348623150e308, std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(), 1.0 / 3.0, -2.0 / 3.0, 0.1, 1e15, 1e-5,
+                             123456789012345678.0, 9.999999999999999e307, 0.0};
+    for (const double v : values) {
+        const std::string text = FloatToStr(v);
+        double back = 0;
+        ASSERT_TRUE(TryStrToFloat(text, back)) << text;
+        EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << text;
+        const std::string scientific = Format("%.5e", v);
+        EXPECT_TRUE(TryStrToFloat(scientific, back)) << scientific;
+    }
+}
+
 TEST(FloatToStr, GeneralFormat)
 {
     SeparatorScope dot('.');

@@ -27,8 +27,10 @@ QImage TwoColourImage()
     return img;
 }
 
-// Writes the picture with libjpeg at high quality.
-void WriteJpeg(const QImage& source, const fs::path& path)
+// Writes the picture with libjpeg at high quality; `scans` > 0 asks for a
+// progressive file with one scan per colour and coefficient (1 + 3 * (scans - 1)),
+// -1 for libjpeg's own progression.
+void WriteJpeg(const QImage& source, const fs::path& path, int scans = 0)
 {
     const QImage img = source.convertToFormat(QImage::Format_RGB888);
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -44,6 +46,17 @@ void WriteJpeg(const QImage& source, const fs::path& path)
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
+    std::vector<jpeg_scan_info> script;
+    if (scans < 0)
+        jpeg_simple_progression(&cinfo);
+    if (scans > 0) {
+        script.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+        for (int k = 1; k < scans; ++k)
+            for (int c = 0; c < 3; ++c)
+                script.push_back({1, {c, 0, 0, 0}, k, k, 0, 0});
+        cinfo.scan_info = script.data();
+        cinfo.num_scans = int(script.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<uchar*>(img.constScanLine(int(cinfo.next_scanline)));
@@ -167,6 +180,98 @@ TEST_F(Pictures, MalformedContentsRaiseAndKeepThePreviousImage)
         ExpectTwoColours(pic, 40);
         EXPECT_EQ(pic.FileName(), P("good.jpg"));
     }
+}
+
+// The frame header's size (SOF0 or SOF2) replaced, the data left as it is.
+std::vector<char> WithJpegSize(std::vector<char> bytes, unsigned width, unsigned height)
+{
+    for (std::size_t i = 0; i + 9 < bytes.size(); ++i)
+        if ((unsigned char)bytes[i] == 0xFF && ((unsigned char)bytes[i + 1] == 0xC0 || (unsigned char)bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = char(height >> 8);
+            bytes[i + 6] = char(height);
+            bytes[i + 7] = char(width >> 8);
+            bytes[i + 8] = char(width);
+            return bytes;
+        }
+    ADD_FAILURE() << "no frame header";
+    return bytes;
+}
+
+// A bitmap header (14 + 40 bytes, uncompressed) followed by `pixelBytes` bytes.
+std::vector<char> Bitmap(std::int32_t width, std::int32_t height, int bits, std::size_t pixelBytes)
+{
+    std::vector<char> b(54 + pixelBytes, '\x40');
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = char(v >> (8 * k));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, std::uint32_t(b.size()));
+    put32(6, 0);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, std::uint32_t(width));
+    put32(22, std::uint32_t(height));
+    put32(26, 1 | std::uint32_t(bits) << 16);
+    put32(30, 0);
+    put32(34, 0);
+    put32(38, 0);
+    put32(42, 0);
+    put32(46, 0);
+    put32(50, 0);
+    return b;
+}
+
+// Files that claim more than they hold, or more than a texture may be: each is
+// refused with its own reason, quickly and without allocating what it claims.
+TEST_F(Pictures, OversizedAndShortPicturesAreRefused)
+{
+    WriteJpeg(TwoColourImage(), dir / "small.jpg");
+    WriteJpeg(TwoColourImage(), dir / "progressive.jpg", -1);
+    WriteJpeg(TwoColourImage(), dir / "manyscans.jpg", 40);
+    const std::vector<char> small = ReadBytes(dir / "small.jpg");
+    const std::vector<char> progressive = ReadBytes(dir / "progressive.jpg");
+    WriteBytes(dir / "huge.jpg", WithJpegSize(small, 16384, 16384));
+    WriteBytes(dir / "hugeprogressive.jpg", WithJpegSize(progressive, 40000, 40000));
+    WriteBytes(dir / "claims4096.jpg", WithJpegSize(small, 4096, 4096));
+    WriteBytes(dir / "short.bmp", Bitmap(64, 64, 24, 30));
+    WriteBytes(dir / "shortrow.bmp", Bitmap(64, -64, 24, 64 * 64 * 3 - 1));
+    WriteBytes(dir / "huge.bmp", Bitmap(5000, -5000, 24, 100));
+
+    struct Case {
+        const char* file;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"huge.jpg", "JPEG error in %: 16384 x 16384 pixels, more than the 16777216 of a texture"},
+        {"hugeprogressive.jpg", "JPEG error in %: 40000 x 40000 pixels, more than the 16777216 of a texture"},
+        {"claims4096.jpg", "JPEG error in %: Corrupt JPEG data: premature end of data segment"},
+        {"manyscans.jpg", "JPEG error in %: more than 100 scans"},
+        {"short.bmp", "Bitmap image is not valid: % (the pixel data is shorter than the header says)"},
+        {"shortrow.bmp", "Bitmap image is not valid: % (the pixel data is shorter than the header says)"},
+        {"huge.bmp", "Bitmap image is not valid: % (5000 x 5000 pixels, more than the 16777216 of a texture)"},
+    };
+    for (const Case& c : cases) {
+        std::string want = c.fault;
+        want.replace(want.find('%'), 1, P(c.file));
+        TGLPicture pic;
+        try {
+            pic.LoadFromFile(P(c.file));
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(std::string(e.what()), want);
+        }
+        EXPECT_TRUE(pic.Empty());
+    }
+    // The same files whole still load.
+    TGLPicture pic;
+    pic.LoadFromFile(P("progressive.jpg"));
+    ExpectTwoColours(pic, 40);
+    WriteBytes(dir / "whole.bmp", Bitmap(64, 64, 24, 64 * 64 * 3));
+    EXPECT_EQ(LoadBitmapFile(P("whole.bmp")).size(), QSize(64, 64));
+    WriteBytes(dir / "limit.bmp", Bitmap(4096, 1, 8, 4096 + 1024));  // with its palette
+    EXPECT_EQ(LoadBitmapFile(P("limit.bmp")).width(), 4096);
 }
 
 TEST_F(Pictures, TextureOnAMaterial)

@@ -1,10 +1,13 @@
 #include "scene3d/GLScene.h"
 #include "scene3d/GLErrors.h"
 #include "scene3d/GLNames.h"
+#include "scene3d/GLSceneBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 using namespace scene3d;
 
@@ -312,5 +315,21 @@ INSTANTIATE_TEST_SUITE_P(SceneTree, Orientation,
                              OrientationCase{{0, 2, 0}, {0, 0, -1}, 0, -90, 0},
                              // An up that leans toward the direction is straightened.
                              OrientationCase{{0, 0, -1}, {0, 1, 0.5}, 180, 0, 0}));
+
+// A buffer with more of its own is destroyed whole through the base pointer its
+// owner holds.
+TEST(SceneBuffer, DerivedBufferIsDestroyedWhole)
+{
+    static_assert(std::has_virtual_destructor_v<TGLSceneBuffer>);
+    struct Counting : TGLSceneBuffer {
+        explicit Counting(int& destroyed) : Destroyed(destroyed) {}
+        ~Counting() override { ++Destroyed; }
+        int& Destroyed;
+    };
+    int destroyed = 0;
+    std::unique_ptr<TGLSceneBuffer> buffer = std::make_unique<Counting>(destroyed);
+    buffer.reset();
+    EXPECT_EQ(destroyed, 1);
+}
 
 }  // namespace

@@ -427,6 +427,9 @@ const BadCase kBadCases[] = {
     {"fog switch without a value", {"object M: TAmbience", "Fog", "end"}, 2, "1 value"},
     {"fault in a later block", {"object A: TWall", "end", "", "object B: TCylinderZ", "Radius = 0.1.2", "end"}, 5,
      "\"0.1.2\""},
+    {"line of colons beyond the limit", {"object A: TWall", std::string(65537, ':'), "end"}, 2,
+     "the line is longer than 65536 characters"},
+    {"values beyond the limit", {"# c", std::string(70000, ' ') + "1"}, 2, "the line is longer than 65536 characters"},
 };
 
 TEST_F(ArenaReader, MalformedFilesAreRefusedWithTheLine)
@@ -441,6 +444,14 @@ TEST_F(ArenaReader, MalformedFilesAreRefusedWithTheLine)
             EXPECT_NE(message.find(c.fault), std::string::npos) << message;
         }
     }
+}
+
+TEST_F(ArenaReader, LinesUpToTheLimitAreRead)
+{
+    const std::string note = "#" + std::string(65535, ':');
+    TArena arena(Write(Join({note, "object A: TWall", "Height = 0.5" + std::string(65536 - 12, ' '), "end"})));
+    ASSERT_EQ(arena.GetNumberOfObjects(), 1);
+    EXPECT_EQ(arena.GetObject(1).Height, 0.5);
 }
 
 TEST_F(ArenaReader, UnreadableFiles)

@@ -1,0 +1,79 @@
+#include "platform/TextLineReader.h"
+
+namespace platform {
+
+namespace {
+constexpr std::size_t kChunk = 64 * 1024;
+}
+
+TTextLineReader::TTextLineReader(std::istream& in, std::size_t maxLineLength)
+    : In_(in), MaxLineLength_(maxLineLength), Buffer_(kChunk)
+{
+}
+
+bool TTextLineReader::Fill()
+{
+    if (Ended_)
+        return false;
+    In_.read(Buffer_.data(), static_cast<std::streamsize>(Buffer_.size()));
+    const std::streamsize got = In_.gcount();
+    if (In_.bad()) {
+        Failed_ = true;
+        Ended_ = true;
+        return false;
+    }
+    Pos_ = 0;
+    End_ = static_cast<std::size_t>(got);
+    if (got == 0)
+        Ended_ = true;
+    return got > 0;
+}
+
+bool TTextLineReader::ReadLine(std::string& line)
+{
+    line.clear();
+    bool any = false;  // a character or a line end seen for this line
+    for (;;) {
+        if (Pos_ == End_ && !Fill())
+            break;
+        if (SkipLF_) {
+            SkipLF_ = false;
+            if (Buffer_[Pos_] == '\n') {
+                ++Pos_;
+                continue;
+            }
+        }
+        const char* begin = Buffer_.data() + Pos_;
+        const char* end = Buffer_.data() + End_;
+        const char* p = begin;
+        while (p != end && *p != '\r' && *p != '\n' && *p != '\x1A')
+            ++p;
+        const auto length = static_cast<std::size_t>(p - begin);
+        if (line.size() + length > MaxLineLength_) {
+            ++LineNumber_;
+            Ended_ = true;
+            Pos_ = End_;
+            throw ELineTooLong("the line is longer than " + std::to_string(MaxLineLength_) + " characters");
+        }
+        line.append(begin, length);
+        any = any || length > 0;
+        Pos_ += length;
+        if (p == end)
+            continue;
+        if (*p == '\x1A') {
+            Ended_ = true;
+            Pos_ = End_ = 0;
+            break;
+        }
+        SkipLF_ = *p == '\r';
+        ++Pos_;
+        ++LineNumber_;
+        return true;
+    }
+    if (!any)
+        return false;
+    ++LineNumber_;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// Reading a text file one line at a time, so memory follows the longest line
+// allowed, not the size of the file.
+#include "platform/Exceptions.h"
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A line beyond the reader's limit; the caller adds the file and the line.
+class ELineTooLong : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// CR LF, lone CR and lone LF all end a line, so a file reads the same whichever
+// system wrote it. A Ctrl-Z ends the text; a last line without a line end is
+// still a line.
+class TTextLineReader {
+public:
+    TTextLineReader(std::istream& in, std::size_t maxLineLength);
+
+    // The next line, without its line end, into `line`. False at the end of the
+    // text or when reading fails (Failed() tells). A line longer than the limit
+    // raises ELineTooLong; its number is LineNumber().
+    bool ReadLine(std::string& line);
+    // The number of the line last read (1-based); 0 before the first.
+    int LineNumber() const { return LineNumber_; }
+    bool Failed() const { return Failed_; }
+
+private:
+    bool Fill();
+
+    std::istream& In_;
+    std::size_t MaxLineLength_;
+    std::vector<char> Buffer_;
+    std::size_t Pos_ = 0;
+    std::size_t End_ = 0;
+    int LineNumber_ = 0;
+    bool SkipLF_ = false;  // the last line ended with CR: a LF right after belongs to it
+    bool Ended_ = false;
+    bool Failed_ = false;
+};
+
+}  // namespace platform

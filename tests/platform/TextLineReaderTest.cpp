@@ -1,0 +1,76 @@
+// Reading text line by line: every line end, Ctrl-Z, line ends split between
+// reads, and the length limit.
+#include "platform/TextLineReader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text, std::size_t limit = 100)
+{
+    std::istringstream in(text);
+    TTextLineReader reader(in, limit);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.ReadLine(line)) {
+        lines.push_back(line);
+        EXPECT_EQ(reader.LineNumber(), int(lines.size()));
+    }
+    EXPECT_FALSE(reader.Failed());
+    return lines;
+}
+
+TEST(TextLineReader, LineEnds)
+{
+    using Lines = std::vector<std::string>;
+    const std::pair<std::string, Lines> cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\x1A" "b\r\nc", {"a"}},
+        {"a\r\n\x1A" "b", {"a"}},
+        {"\x1A" "a", {}},
+        {"a\r\x1A\n", {"a"}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(LinesOf(text), lines) << text;
+}
+
+// Reads go by 64 KiB: a CR LF split between two reads is one line end.
+TEST(TextLineReader, LineEndSplitBetweenReads)
+{
+    const std::string first(64 * 1024 - 1, 'x');
+    const std::vector<std::string> lines = LinesOf(first + "\r\nabc\r\n", 1 << 20);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], first);
+    EXPECT_EQ(lines[1], "abc");
+    EXPECT_EQ(LinesOf(std::string(200000, 'y') + "\n", 1 << 20).front().size(), 200000u);
+}
+
+TEST(TextLineReader, LongerLineRaisesWithItsNumber)
+{
+    std::istringstream in("ok\r\n" + std::string(11, 'z') + "\r\nnext\r\n");
+    TTextLineReader reader(in, 10);
+    std::string line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    try {
+        reader.ReadLine(line);
+        FAIL() << "a long line was read";
+    } catch (const ELineTooLong& e) {
+        EXPECT_STREQ(e.what(), "the line is longer than 10 characters");
+    }
+    EXPECT_EQ(reader.LineNumber(), 2);
+    // Exactly at the limit is fine.
+    EXPECT_EQ(LinesOf(std::string(10, 'z'), 10).front().size(), 10u);
+}
+
+}  // namespace
