@@ -23,6 +23,12 @@ namespace taviro {
 
 namespace {
 
+// Undrawn steps let the event loop run at most this often (ms): every pass
+// repaints the changed labels through the OpenGL-composed window, which costs
+// as much as a few hundred simulation steps. Still well within a person's
+// sense of "at once".
+constexpr std::uint32_t PumpIntervalMs = 50;
+
 // More steps than this per evaluation would keep the window busy for hours.
 constexpr double MaxStepsPerEvaluation = 1e9;
 
@@ -63,7 +69,7 @@ TRobot& AsRobot(TAgent& agent)
     return *robot;
 }
 
-TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this)
+TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, PumpIntervalMs)
 {
     setObjectName("ExperimentForm");
     setFont(FormFont());
@@ -85,9 +91,10 @@ TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this)
 
     GroupBox3 = MakeGroup(this, "GroupBox3", "Run parameters:", 8, 296, 193, 73);
     MakeLabel(GroupBox3, "Simulation time:", 15, 20, "Label21");
-    SimulationTimeBox = MakeEdit(GroupBox3, "SimulationTimeBox", "20.0", 90, 16, 51);
+    // Further right than designed: the system font's label is wider than the designed face's.
+    SimulationTimeBox = MakeEdit(GroupBox3, "SimulationTimeBox", "20.0", 110, 16, 51);
     MakeLabel(GroupBox3, "Time step:", 15, 44, "Label22");
-    TimeStepBox = MakeEdit(GroupBox3, "TimeStepBox", "0.01", 90, 40, 51);
+    TimeStepBox = MakeEdit(GroupBox3, "TimeStepBox", "0.01", 110, 40, 51);
 
     GroupBox2 = MakeGroup(this, "GroupBox2", "3D visualization", 8, 376, 193, 49);
     chkVisualize = new QCheckBox("Activate", GroupBox2);
@@ -239,11 +246,15 @@ void TExperimentForm::RunEAButtonClick()
 
 void TExperimentForm::RunGenerations(const TRobotSimulationParameters& parameters)
 {
+    // The first message point of a run always lets the event loop run, so the
+    // window shows the run at once and a Stop pressed with Run EA lands in it.
+    bool first = true;
     do {
         double best = EA->Generation() < 1 ? 0.0 : EA->Population().GetMaximumFitness();
         const int count = EA->Population().GetNumberOfIndividuals();
         for (int i = 1; i <= count; ++i) {
-            Run_.Pump();
+            Run_.Pump(first);
+            first = false;
             if (RunMustEnd())
                 return;
             TRobotSimulation simulation;
@@ -265,6 +276,8 @@ void TExperimentForm::RunGenerations(const TRobotSimulationParameters& parameter
             OnGenerationEvaluated(*EA);
         EA->MakeNewGeneration();
         ShowAverageFitness();
+        if (OnNewGeneration)
+            OnNewGeneration(*EA);
     } while (!Run_.StopRequested());
 }
 

@@ -90,6 +90,8 @@ public:
     // Called after the last evaluation of every generation, before the next one
     // is made: the population then holds the fitness each member just earned.
     std::function<void(const TEA&)> OnGenerationEvaluated;
+    // Called once the new generation is made and its average shown.
+    std::function<void(const TEA&)> OnNewGeneration;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

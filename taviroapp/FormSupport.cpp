@@ -18,7 +18,6 @@ QFont FormFont()
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
-    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 

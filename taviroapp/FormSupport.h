@@ -16,8 +16,8 @@ class QWidget;
 
 namespace taviro {
 
-// The windows' font: the system sans-serif in the size of the designed
-// 8-point face, narrowed so designed label widths hold their texts.
+// The windows' font: the system sans-serif in the pixel size of the designed
+// 8-point face.
 QFont FormFont();
 
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }

@@ -23,12 +23,12 @@ constexpr double Pi = std::numbers::pi;
 
 // One labelled row of a group: label, edit box and an optional unit.
 QLineEdit* Row(QWidget* group, const QString& name, const QString& label, const QString& text, int top,
-               int boxLeft, const QString& unit = {})
+               int boxLeft, const QString& unit = {}, int boxWidth = 57)
 {
     MakeLabel(group, label, 8, top + 4);
-    QLineEdit* box = MakeEdit(group, name, text, boxLeft, top, 57);
+    QLineEdit* box = MakeEdit(group, name, text, boxLeft, top, boxWidth);
     if (!unit.isEmpty())
-        MakeLabel(group, unit, boxLeft + 62, top + 4);
+        MakeLabel(group, unit, boxLeft + boxWidth + 5, top + 4);
     return box;
 }
 
@@ -53,19 +53,19 @@ struct TRobotSetupForm::Values {
 TRobotSetupForm::TRobotSetupForm(QWidget* owner)
     : TSetupDialog(owner, "RobotSetupForm", "Robot setup", 694, 276, "btnOK", "btnCancel")
 {
-    QGroupBox* body = Group(this, "Robot body parameters:", 8, 240);
+    QGroupBox* body = Group(this, "Robot body parameters:", 8, 252);
     body->setObjectName("BodyGroupBox");
-    MassBox = Row(body, "MassBox", "Mass:", "0.1", 20, 110, "[kg]");
-    RadiusBox = Row(body, "RadiusBox", "Radius:", "0.05", 46, 110, "[m]");
+    MassBox = Row(body, "MassBox", "Mass:", "0.1", 20, 110, "[kg]", 66);
+    RadiusBox = Row(body, "RadiusBox", "Radius:", "0.05", 46, 110, "[m]", 66);
     RadiusBox->setEnabled(false);
     SetEditInactive(*RadiusBox, true);
-    MomentOfInertiaBox = Row(body, "MomentOfInertiaBox", "Moment of inertia:", "0.1", 72, 110, "[kg m^2]");
-    WheelRadiusBox = Row(body, "WheelRadiusBox", "Wheel radius:", "0.01", 98, 110, "[m]");
-    HeightBox = Row(body, "HeightBox", "Height:", "0.05", 124, 110, "[m]");
-    AlphaBox = Row(body, "AlphaBox", "Alpha:", "2.0", 150, 110, "[Ns/m]");
-    BetaBox = Row(body, "BetaBox", "Beta:", "2.0", 176, 110, "[Nm s/rad]");
+    MomentOfInertiaBox = Row(body, "MomentOfInertiaBox", "Moment of inertia:", "0.1", 72, 110, "[kg m^2]", 66);
+    WheelRadiusBox = Row(body, "WheelRadiusBox", "Wheel radius:", "0.01", 98, 110, "[m]", 66);
+    HeightBox = Row(body, "HeightBox", "Height:", "0.05", 124, 110, "[m]", 66);
+    AlphaBox = Row(body, "AlphaBox", "Alpha:", "2.0", 150, 110, "[Ns/m]", 66);
+    BetaBox = Row(body, "BetaBox", "Beta:", "2.0", 176, 110, "[Nm s/rad]", 66);
 
-    QGroupBox* brain = Group(this, "Brain parameters (RNN):", 256, 210);
+    QGroupBox* brain = Group(this, "Brain parameters (RNN):", 266, 204);
     brain->setObjectName("BrainGroupBox");
     NNeuronsBox = Row(brain, "NNeuronsBox", "Number of neurons:", "7", 20, 140);
     NInputsBox = Row(brain, "NInputsBox", "Number of inputs:", "3", 46, 140);
@@ -81,7 +81,7 @@ TRobotSetupForm::TRobotSetupForm(QWidget* owner)
         if (label->text() == "Parametric mutation rate:")
             label->setVisible(false);
 
-    QGroupBox* sensors = Group(this, "IR-sensor parameters:", 474, 212);
+    QGroupBox* sensors = Group(this, "IR-sensor parameters:", 476, 210);
     sensors->setObjectName("SensorGroupBox");
     NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, 120);
     SetEditInactive(*NSensorsBox, true);
