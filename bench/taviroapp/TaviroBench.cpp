@@ -1,0 +1,242 @@
+// The run window's cost over the engine and the simulation alone: one
+// generation of the default population on the sample arena with moving
+// obstacles, from a fixed clock seed, through the window with "Activate" off
+// and walked directly; and the drawn steps per second with "Activate" on.
+// Run in an X server: xvfb-run -a build/bench/taviroapp/taviroapp_bench
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/NumberText.h"
+#include "platform/Random.h"
+#include "simulation/DefaultRobot.h"
+#include "simulation/RobotSimulation.h"
+#include "scene3d/GLSceneViewer.h"
+#include "taviroapp/Experiment.h"
+
+using namespace taviro;
+
+namespace {
+
+std::string ArenaFile()
+{
+    const char* dir = std::getenv("SUITE_SOURCE_DIR");
+    return std::string(dir ? dir : SUITE_SOURCE_DIR) + "/data/arenas/DefaultArena.txt";
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// CPU seconds of this thread: the UI thread's own work, whatever else the machine runs.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+constexpr double MinVelocity = 0.0, MaxVelocity = 0.05;
+
+void FixClock()
+{
+    const auto fixed = std::chrono::system_clock::time_point(std::chrono::milliseconds(1'765'000'123'456LL));
+    platform::SetWallClock([fixed] { return fixed; });
+}
+
+// Fitness of every evaluation and the average after the generation step.
+struct Result {
+    std::vector<double> fitness;
+    std::string averageLabel;
+};
+Result windowResult, aloneResult;
+
+struct Settings {
+    TEAParameters ea;  // the defaults: 100 individuals
+    TDefaultRobot robot = CreateDefaultRobot();
+};
+
+std::unique_ptr<TExperimentForm> MakeForm(Settings& s)
+{
+    auto form = std::make_unique<TExperimentForm>();
+    form->SetEAParameters(s.ea);
+    form->SetTemplateRobot(*s.robot.Robot);
+    form->SetBrainParameters(*s.robot.BrainParameters);
+    form->SetArenaFileName(ArenaFile());
+    form->StaticEnvironment = false;
+    form->ObstacleMinVelocity = MinVelocity;
+    form->ObstacleMaxVelocity = MaxVelocity;
+    form->show();
+    return form;
+}
+
+// As a person sees it before pressing Run EA: the view drawn once.
+void SettleView(TExperimentForm& form)
+{
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
+    while (form.Viewer->SceneViewer->FramesRendered() < 1 && Clock::now() < until)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+}
+
+// Run EA with Stop pressed at its first message point: one generation.
+void RunOneGeneration(TExperimentForm& form)
+{
+    QTimer stop;
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        form.StopEAButton->click();
+        stop.stop();
+    });
+    stop.start(0);
+    form.RunEAButton->click();
+}
+
+// Timed from the press of Run EA until the new generation stands; the end of
+// the run (freeing the population and the view) is not part of a generation.
+void BM_GenerationThroughRunWindow(benchmark::State& state)
+{
+    Settings s;
+    double cpu = 0;
+    for (auto _ : state) {
+        FixClock();
+        auto form = MakeForm(s);
+        form->InitializeButton->click();
+        if (!form->EA) {
+            state.SkipWithError("Initialize failed");
+            break;
+        }
+        Result r;
+        form->OnGenerationEvaluated = [&](const TEA& ea) {
+            for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i)
+                r.fitness.push_back(ea.Population().GetVal(i).Fitness);
+        };
+        Clock::time_point end;
+        double cpuEnd = 0;
+        form->OnNewGeneration = [&](const TEA&) {
+            end = Clock::now();
+            cpuEnd = ThreadSeconds();
+            r.averageLabel = form->AverageLabel->text().toStdString();
+        };
+        SettleView(*form);
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadSeconds();
+        RunOneGeneration(*form);
+        state.SetIterationTime(Seconds(start, end));
+        cpu += cpuEnd - cpuStart;
+        windowResult = r;
+        form.reset();
+        platform::SetWallClock({});
+    }
+    state.counters["evaluations"] = static_cast<double>(windowResult.fitness.size());
+    state.counters["ui_thread_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+}
+
+void BM_GenerationEngineAndSimulationAlone(benchmark::State& state)
+{
+    Settings s;
+    double cpu = 0;
+    for (auto _ : state) {
+        FixClock();
+        // Initialize's part, as the window does it.
+        platform::Randomize();
+        const auto seed = static_cast<std::int32_t>(platform::Trunc(platform::Random() * 100000)) + 1;
+        auto ea = std::make_unique<TEA>();
+        ea->SetParameters(s.ea);
+        for (int k = 1; k <= s.ea.PopulationSize; ++k) {
+            TRobot r(*s.robot.Robot);
+            r.Brain = std::make_unique<TSingleRNNBrain>(*s.robot.BrainParameters);
+            ea->Population().AddIndividual(r);
+        }
+        TArena arena(ArenaFile());
+        arena.RandomizeObstacleVelocities(seed, MinVelocity, MaxVelocity);
+        platform::SetWallClock({});
+        Result r;
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = ThreadSeconds();
+
+        TRobotSimulationParameters p;
+        p.MaximumTime = 20.0;
+        p.TimeStep = 0.01;
+        for (int i = 1; i <= ea->Population().GetNumberOfIndividuals(); ++i) {
+            TRobotSimulation sim;
+            sim.SetParameters(p);
+            sim.SetArena(&arena);
+            auto& robot = dynamic_cast<TRobot&>(ea->Population().GetVal(i));
+            robot.Reset();
+            arena.RestoreInitialState();
+            sim.SetAgent(&robot);
+            sim.StaticEnvironment = false;
+            arena.RandomizeObstacleVelocities(seed, MinVelocity, MaxVelocity);
+            do
+                sim.Step();
+            while (!sim.Finished);
+            r.fitness.push_back(robot.Fitness);
+        }
+        ea->MakeNewGeneration();
+        r.averageLabel = platform::Format("Average fitness: %.3f", ea->Population().GetAverageFitness());
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        cpu += ThreadSeconds() - cpuStart;
+        aloneResult = r;
+    }
+    state.counters["evaluations"] = static_cast<double>(aloneResult.fitness.size());
+    state.counters["ui_thread_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+    // The window must have computed exactly the same.
+    const bool same = windowResult.fitness == aloneResult.fitness && windowResult.averageLabel == aloneResult.averageLabel;
+    state.counters["identical"] = same ? 1 : 0;
+    if (!same)
+        state.SkipWithError("the run window's results differ from the engine's");
+}
+
+// "Activate" on: every step moves the model, re-places the arena and is drawn.
+void BM_DrawnSteps(benchmark::State& state)
+{
+    Settings s;
+    s.ea.PopulationSize = 1;
+    double steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FixClock();
+        auto form = MakeForm(s);
+        form->SimulationTimeBox->setText("3.0");
+        form->InitializeButton->click();
+        form->chkVisualize->setChecked(true);
+        form->OnGenerationEvaluated = [&](const TEA& ea) { steps += ea.Population().GetVal(1).Time / 0.01; };
+        SettleView(*form);
+        state.ResumeTiming();
+        RunOneGeneration(*form);
+        state.PauseTiming();
+        form.reset();
+        platform::SetWallClock({});
+        state.ResumeTiming();
+    }
+    state.counters["steps_drawn_per_s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GenerationThroughRunWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_GenerationEngineAndSimulationAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_DrawnSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    platform::SetDecimalSeparator('.');
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+#include "EASetup.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberText.h"
+
+namespace taviro {
+
+namespace {
+
+QGroupBox* Group(QWidget* parent, const QString& title, int left, int top, int width, int height)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setGeometry(left, top, width, height);
+    return group;
+}
+
+}  // namespace
+
+TEASetupForm::TEASetupForm(QWidget* owner)
+    : TSetupDialog(owner, "EASetupForm", "Evolutionary algorithm setup", 471, 226, "OKButton", "CancelButton")
+{
+    QGroupBox* population = Group(this, "Population size", 8, 8, 209, 49);
+    PopSizeBox = MakeEdit(population, "PopSizeBox", "100", 8, 20, 81);
+
+    QGroupBox* replacement = Group(this, "Replacement", 8, 64, 209, 45);
+    ElitismCheckBox = new QCheckBox("Use elitism", replacement);
+    ElitismCheckBox->setObjectName("ElitismCheckBox");
+    ElitismCheckBox->setGeometry(8, 20, 120, 17);
+    ElitismCheckBox->setChecked(true);
+
+    QGroupBox* selection = Group(this, "Selection parameters", 8, 116, 209, 72);
+    MakeLabel(selection, "Tournament size:", 8, 22);
+    TournamentSizeBox = MakeEdit(selection, "TournamentSizeBox", "5", 160, 18, 41);
+    MakeLabel(selection, "Probability of winner selection:", 8, 46);
+    PTourBox = MakeEdit(selection, "PTourBox", "0.70", 160, 42, 41);
+
+    QGroupBox* mutation = Group(this, "Mutation", 224, 8, 239, 180);
+    MakeLabel(mutation, "Mutation rate:", 8, 22);
+    PMutBox = MakeEdit(mutation, "PMutBox", "0.01", 184, 18, 47);
+    MakeLabel(mutation, "Probability of creep mutation:", 8, 46);
+    PCreepBox = MakeEdit(mutation, "PCreepBox", "0.25", 184, 42, 47);
+    CreepMethodRadioGroup = Group(mutation, "Creep style", 8, 70, 223, 45);
+    CreepMethodRadioGroup->setObjectName("CreepMethodRadioGroup");
+    GeometricItem = new QRadioButton("Geometric (multiplicative)", CreepMethodRadioGroup);
+    GeometricItem->setGeometry(10, 20, 200, 17);
+    GeometricItem->setChecked(true);
+    MakeLabel(mutation, "Creep rate:", 8, 128);
+    CreepRateBox = MakeEdit(mutation, "CreepRateBox", "0.00", 184, 124, 47);
+
+    population->setObjectName("PopulationGroupBox");
+    replacement->setObjectName("ReplacementGroupBox");
+    selection->setObjectName("SelectionGroupBox");
+    mutation->setObjectName("MutationGroupBox");
+    connect(OKButton(), &QPushButton::clicked, this, platform::Guarded([this] { OKButtonClick(); }));
+}
+
+void TEASetupForm::SetEAParameters(TEAParameters& parameters)
+{
+    EAParameters = &parameters;
+    LoadControls();
+}
+
+void TEASetupForm::LoadControls()
+{
+    const TEAParameters& p = *EAParameters;
+    PopSizeBox->setText(ToQ(platform::Format("%d", p.PopulationSize)));
+    ElitismCheckBox->setChecked(p.UseElitism);
+    TournamentSizeBox->setText(ToQ(platform::Format("%d", p.TournamentSize)));
+    PTourBox->setText(ToQ(platform::Format("%5.3f", p.TournamentSelectionProbability)));
+    PMutBox->setText(ToQ(platform::Format("%5.3f", p.MutationRate)));
+    PCreepBox->setText(ToQ(platform::Format("%5.3f", p.CreepProbability)));
+    GeometricItem->setChecked(true);  // the one style there is
+    CreepRateBox->setText(ToQ(platform::Format("%5.3f", p.CreepRate)));
+}
+
+void TEASetupForm::OKButtonClick()
+{
+    PLATFORM_ASSERT(EAParameters != nullptr);
+    const int populationSize = ReadInt(*PopSizeBox, "Population size");
+    const int tournamentSize = ReadInt(*TournamentSizeBox, "Tournament size");
+    const double winnerProbability = ReadFloat(*PTourBox, "Probability of winner selection");
+    const double mutationRate = ReadFloat(*PMutBox, "Mutation rate");
+    const double creepProbability = ReadFloat(*PCreepBox, "Probability of creep mutation");
+    const double creepRate = ReadFloat(*CreepRateBox, "Creep rate");
+    if (populationSize < 1)
+        throw platform::Exception("Population size: " + FromQ(PopSizeBox->text()) + " is below 1.");
+    if (tournamentSize < 1)
+        throw platform::Exception("Tournament size: " + FromQ(TournamentSizeBox->text()) + " is below 1.");
+
+    TEAParameters& p = *EAParameters;
+    p.PopulationSize = populationSize;
+    p.Encoding = 1;
+    p.SelectionScheme = 0;
+    p.TournamentSize = tournamentSize;
+    p.TournamentSelectionProbability = winnerProbability;
+    p.CrossoverProbability = 0.0;
+    p.UseElitism = ElitismCheckBox->isChecked();
+    p.ReplacementScheme = 0;
+    p.MutationRate = mutationRate;
+    p.CreepProbability = creepProbability;
+    if (GeometricItem->isChecked())
+        p.CreepStyle = 1;
+    p.CreepRate = creepRate;
+    p.Encoding = 1;
+    p.UseFitnessRanking = false;
+    accept();
+}
+
+}  // namespace taviro

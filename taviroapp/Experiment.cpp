@@ -1,0 +1,467 @@
+#include "Experiment.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "FormSupport.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberText.h"
+#include "platform/Random.h"
+#include "simulation/SingleRNNBrain.h"
+#include "viewer/TextureFiles.h"
+
+namespace taviro {
+
+namespace {
+
+// Undrawn steps let the event loop run at most this often (ms): every pass
+// repaints the changed labels through the OpenGL-composed window, which costs
+// as much as a few hundred simulation steps. Still well within a person's
+// sense of "at once".
+constexpr std::uint32_t PumpIntervalMs = 50;
+
+// More steps than this per evaluation would keep the window busy for hours.
+constexpr double MaxStepsPerEvaluation = 1e9;
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, int top, bool enabled)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(8, top, 177, 25);
+    button->setEnabled(enabled);
+    // Enter presses no button in this window.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const QString& name, const QString& title, int left, int top, int width,
+                     int height)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    group->setGeometry(left, top, width, height);
+    return group;
+}
+
+QLabel* MakeStatusLabel(QWidget* parent, const QString& name, const QString& text, int left, int top)
+{
+    QLabel* label = MakeLabel(parent, text, left, top, name);
+    label->resize(parent->width() - left - 4, label->height());
+    return label;
+}
+
+}  // namespace
+
+TRobot& AsRobot(TAgent& agent)
+{
+    auto* robot = dynamic_cast<TRobot*>(&agent);
+    PLATFORM_ASSERT(robot != nullptr);
+    return *robot;
+}
+
+TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, PumpIntervalMs)
+{
+    setObjectName("ExperimentForm");
+    setFont(FormFont());
+    setWindowTitle("Taviro, v1.0 - Evolutionary simulation");
+    setMinimumSize(637, 467);
+    resize(637, 467);
+
+    GroupBox8 = MakeGroup(this, "GroupBox8", "EA test", 6, 8, 195, 185);
+    InitializeButton = MakeButton(GroupBox8, "InitializeButton", "Initialize", 16, true);
+    RunEAButton = MakeButton(GroupBox8, "RunEAButton", "Run EA", 48, false);
+    PauseButton = MakeButton(GroupBox8, "PauseButton", "Pause", 80, false);
+    StopEAButton = MakeButton(GroupBox8, "StopEAButton", "Stop EA", 112, false);
+    EvaluateBestButton = MakeButton(GroupBox8, "EvaluateBestButton", "Re-evaluate best individual", 144, false);
+
+    GroupBox1 = MakeGroup(this, "GroupBox1", "Performance:", 8, 200, 193, 89);
+    MaxLabel = MakeStatusLabel(GroupBox1, "MaxLabel", "Maximum fitness:", 28, 16);
+    AverageLabel = MakeStatusLabel(GroupBox1, "AverageLabel", "Average fitness:", 33, 40);
+    EvaluatedLabel = MakeStatusLabel(GroupBox1, "EvaluatedLabel", "Evaluated individuals:", 6, 64);
+
+    GroupBox3 = MakeGroup(this, "GroupBox3", "Run parameters:", 8, 296, 193, 73);
+    MakeLabel(GroupBox3, "Simulation time:", 15, 20, "Label21");
+    // Further right than designed: the system font's label is wider than the designed face's.
+    SimulationTimeBox = MakeEdit(GroupBox3, "SimulationTimeBox", "20.0", 110, 16, 51);
+    MakeLabel(GroupBox3, "Time step:", 15, 44, "Label22");
+    TimeStepBox = MakeEdit(GroupBox3, "TimeStepBox", "0.01", 110, 40, 51);
+
+    GroupBox2 = MakeGroup(this, "GroupBox2", "3D visualization", 8, 376, 193, 49);
+    chkVisualize = new QCheckBox("Activate", GroupBox2);
+    chkVisualize->setObjectName("chkVisualize");
+    chkVisualize->setGeometry(8, 24, 177, 17);
+    chkShowSensors = new QCheckBox("Show sensors", GroupBox2);  // made last: it lies on top
+    chkShowSensors->setObjectName("chkShowSensors");
+    chkShowSensors->setGeometry(88, 25, 97, 17);
+    chkShowSensors->setChecked(true);
+
+    VisualizationGroupBox = MakeGroup(this, "VisualizationGroupBox", "Elapsed time = ", 208, 8, 409, 417);
+    WorldViewPanel = new QFrame(VisualizationGroupBox);
+    WorldViewPanel->setObjectName("WorldViewPanel");
+    WorldViewPanel->setFrameShape(QFrame::Panel);
+    WorldViewPanel->setFrameShadow(QFrame::Raised);
+    WorldViewPanel->setGeometry(8, 16, 392, 391);
+
+    setTabOrder(RunEAButton, StopEAButton);
+    setTabOrder(StopEAButton, EvaluateBestButton);
+    setTabOrder(EvaluateBestButton, PauseButton);
+    setTabOrder(PauseButton, InitializeButton);
+    setTabOrder(InitializeButton, chkVisualize);
+    setTabOrder(chkVisualize, chkShowSensors);
+    setTabOrder(chkShowSensors, SimulationTimeBox);
+    setTabOrder(SimulationTimeBox, TimeStepBox);
+
+    connect(InitializeButton, &QPushButton::clicked, this, platform::Guarded([this] { InitializeButtonClick(); }));
+    connect(RunEAButton, &QPushButton::clicked, this, platform::Guarded([this] { RunEAButtonClick(); }));
+    connect(PauseButton, &QPushButton::clicked, this, platform::Guarded([this] { PauseButtonClick(); }));
+    connect(StopEAButton, &QPushButton::clicked, this, platform::Guarded([this] { StopEAButtonClick(); }));
+    connect(EvaluateBestButton, &QPushButton::clicked, this,
+            platform::Guarded([this] { EvaluateBestButtonClick(); }));
+    connect(chkShowSensors, &QCheckBox::toggled, this, platform::Guarded([this] { chkShowSensorsClick(); }));
+    FormResize();
+}
+
+TExperimentForm::~TExperimentForm()
+{
+    // The view reads the arena: it goes first.
+    Viewer.reset();
+    EA.reset();
+    Arena.reset();
+}
+
+void TExperimentForm::SetArenaFileName(const std::string& fileName)
+{
+    ArenaFileName = fileName;
+    if (!IsExistingFile(fileName))
+        throw platform::EFileError("The arena file \"" + fileName + "\" does not exist.");
+    ReloadArena();
+}
+
+void TExperimentForm::ReloadArena()
+{
+    FreeView();
+    Arena.reset();
+    Arena = std::make_unique<TArena>(ArenaFileName);
+}
+
+void TExperimentForm::FreeView()
+{
+    Viewer.reset();
+}
+
+TRobotSimulationParameters TExperimentForm::ReadRunParameters() const
+{
+    TRobotSimulationParameters p;
+    p.MaximumTime = ReadFloat(*SimulationTimeBox, "Simulation time");
+    p.TimeStep = ReadFloat(*TimeStepBox, "Time step");
+    if (!(p.TimeStep > 0))
+        throw platform::Exception("Time step: " + FromQ(TimeStepBox->text()) +
+                                  " s is not above 0; an evaluation could never end.");
+    if (p.MaximumTime / p.TimeStep > MaxStepsPerEvaluation)
+        throw platform::Exception("Simulation time and time step: " + FromQ(SimulationTimeBox->text()) +
+                                  " s in steps of " + FromQ(TimeStepBox->text()) +
+                                  " s are more than 10^9 steps per evaluation.");
+    return p;
+}
+
+void TExperimentForm::InitializeButtonClick()
+{
+    if (Run_.Running())
+        return;
+    ReadRunParameters();  // refused while the boxes can still be mended
+    PLATFORM_ASSERT(EAParameters != nullptr && TemplateRobot != nullptr && BrainParameters != nullptr);
+    if (EAParameters->PopulationSize < 1 || EAParameters->TournamentSize < 1)
+        throw platform::Exception("The population size and the tournament size must be at least 1.");
+
+    platform::Randomize();
+    ObstacleSeed = static_cast<std::int32_t>(platform::Trunc(platform::Random() * 100000)) + 1;
+    try {
+        EA.reset();
+        auto ea = std::make_unique<TEA>();
+        ea->SetParameters(*EAParameters);
+        for (int k = 1; k <= EAParameters->PopulationSize; ++k) {
+            TRobot robot(*TemplateRobot);
+            robot.Brain = std::make_unique<TSingleRNNBrain>(*BrainParameters);
+            ea->Population().AddIndividual(robot);
+        }
+        EA = std::move(ea);
+        SimulationTimeBox->setEnabled(false);
+        TimeStepBox->setEnabled(false);
+
+        ReloadArena();  // frees the old view first
+        Viewer = std::make_unique<TSimulation3DViewer>(WorldViewPanel);
+        Viewer->SetArena(Arena.get());
+        Viewer->SetArenaFolder(FolderOf(ArenaFileName));
+        Viewer->ShowSensors = chkShowSensors->isChecked();
+        Viewer->Generate3DArena();
+        Viewer->GenerateRobot(*TemplateRobot);
+        FormResize();
+        if (!StaticEnvironment)
+            Arena->RandomizeObstacleVelocities(ObstacleSeed, ObstacleMinVelocity, ObstacleMaxVelocity);
+        Viewer->UpdateArena();
+    } catch (...) {
+        // Back to Ready: no population, no view, the boxes editable again.
+        FreeView();
+        EA.reset();
+        SimulationTimeBox->setEnabled(true);
+        TimeStepBox->setEnabled(true);
+        throw;
+    }
+    InitializeButton->setEnabled(false);
+    RunEAButton->setEnabled(true);
+}
+
+void TExperimentForm::RunEAButtonClick()
+{
+    if (Run_.Running() || !EA || !Arena || !Viewer)
+        return;
+    const TRobotSimulationParameters parameters = ReadRunParameters();  // before anything changes
+
+    Run_.ClearStop();
+    StopEAButton->setEnabled(true);
+    RunEAButton->setEnabled(false);
+    PauseButton->setEnabled(true);
+    VisualizationGroupBox->setTitle("Elapsed time =");
+    Evaluated_ = 0;
+    RunFailed_ = false;
+
+    platform::RunControl::Scope scope(Run_);
+    try {
+        RunGenerations(parameters);
+    } catch (...) {
+        platform::ShowCurrentException(std::current_exception());
+    }
+    EndRun();
+}
+
+void TExperimentForm::RunGenerations(const TRobotSimulationParameters& parameters)
+{
+    // The first message point of a run always lets the event loop run, so the
+    // window shows the run at once and a Stop pressed with Run EA lands in it.
+    bool first = true;
+    do {
+        double best = EA->Generation() < 1 ? 0.0 : EA->Population().GetMaximumFitness();
+        const int count = EA->Population().GetNumberOfIndividuals();
+        for (int i = 1; i <= count; ++i) {
+            Run_.Pump(first);
+            first = false;
+            if (RunMustEnd())
+                return;
+            TRobotSimulation simulation;
+            TRobot& robot = AsRobot(EA->Population().GetVal(i));
+            PrepareEvaluation(simulation, parameters, robot);
+            if (!Simulate(simulation, robot))
+                return;
+            WaitInPause();
+            if (RunMustEnd())
+                return;
+            ++Evaluated_;
+            EvaluatedLabel->setText(ToQ(platform::Format("Evaluated individuals: %d", Evaluated_)));
+            if (robot.Fitness > best) {
+                best = robot.Fitness;
+                MaxLabel->setText(ToQ(platform::Format("Maximum fitness: %.3f", best)));
+            }
+        }
+        if (OnGenerationEvaluated)
+            OnGenerationEvaluated(*EA);
+        EA->MakeNewGeneration();
+        ShowAverageFitness();
+        if (OnNewGeneration)
+            OnNewGeneration(*EA);
+    } while (!Run_.StopRequested());
+}
+
+void TExperimentForm::PrepareEvaluation(TRobotSimulation& simulation, const TRobotSimulationParameters& parameters,
+                                        TRobot& robot)
+{
+    simulation.SetParameters(parameters);
+    simulation.SetArena(Arena.get());
+    robot.Reset();
+    Arena->RestoreInitialState();
+    simulation.SetAgent(&robot);
+    simulation.StaticEnvironment = StaticEnvironment;
+    // The same seed every time: every individual meets the same obstacle motion.
+    if (!StaticEnvironment)
+        Arena->RandomizeObstacleVelocities(ObstacleSeed, ObstacleMinVelocity, ObstacleMaxVelocity);
+    Viewer->UpdateArena();
+}
+
+bool TExperimentForm::Simulate(TRobotSimulation& simulation, TRobot& robot)
+{
+    do {
+        simulation.Step();
+        const bool draw = chkVisualize->isChecked();
+        if (draw) {
+            Viewer->MoveRobot(robot);
+            Viewer->UpdateArena();
+            VisualizationGroupBox->setTitle(ToQ(platform::Format("Elapsed time = %.2f s", robot.Time)));
+        }
+        // Every drawn step is shown; otherwise the pump is throttled.
+        Run_.Pump(draw);
+        if (RunMustEnd())
+            return false;
+    } while (!simulation.Finished);
+    return true;
+}
+
+void TExperimentForm::WaitInPause()
+{
+    if (!Run_.Paused())
+        return;
+    WaitingInPause_ = true;
+    EvaluateBestButton->setEnabled(true);
+    Run_.WaitWhilePaused();
+    WaitingInPause_ = false;
+    EvaluateBestButton->setEnabled(false);
+}
+
+void TExperimentForm::EndRun()
+{
+    VisualizationGroupBox->setTitle("Elapsed time =");
+    AverageLabel->setText("Average fitness: ");
+    StopEAButton->setEnabled(false);
+    FreeView();
+    EA.reset();
+    InitializeButton->setEnabled(true);
+    PauseButton->setEnabled(false);
+    SimulationTimeBox->setEnabled(true);
+    TimeStepBox->setEnabled(true);
+    // A run ended by an error or a close request may have been paused.
+    Run_.SetPaused(false);
+    PauseButton->setText("Pause");
+    EvaluateBestButton->setEnabled(false);
+    RunEAButton->setEnabled(false);
+}
+
+void TExperimentForm::ShowAverageFitness()
+{
+    AverageLabel->setText(ToQ(platform::Format("Average fitness: %.3f", EA->Population().GetAverageFitness())));
+}
+
+void TExperimentForm::PauseButtonClick()
+{
+    if (!Run_.Running())
+        return;
+    Run_.SetPaused(!Run_.Paused());
+    PauseButton->setText(Run_.Paused() ? "Resume" : "Pause");
+    EvaluateBestButton->setEnabled(Run_.Paused() && WaitingInPause_);
+    StopEAButton->setEnabled(!Run_.Paused());
+}
+
+void TExperimentForm::StopEAButtonClick()
+{
+    if (!Run_.Running())
+        return;
+    Run_.RequestStop();
+    StopEAButton->setEnabled(false);
+    PauseButton->setEnabled(false);
+}
+
+void TExperimentForm::EvaluateBestButtonClick()
+{
+    // Only while the run waits: a replay during an evaluation would reset the
+    // robot and the arena under it.
+    if (!Run_.Paused() || !WaitingInPause_)
+        return;
+    EvaluateBestButton->setEnabled(false);
+    PauseButton->setEnabled(false);
+    const bool visualize = chkVisualize->isChecked();
+    chkVisualize->setChecked(true);
+    bool failed = false;
+    try {
+        ShowBestIndividual();
+    } catch (...) {
+        failed = true;
+        platform::ShowCurrentException(std::current_exception());
+    }
+    chkVisualize->setChecked(visualize);
+    if (failed) {
+        // The run ends as it would at its normal end.
+        RunFailed_ = true;
+        Run_.SetPaused(false);
+        return;
+    }
+    if (!RunMustEnd()) {
+        EvaluateBestButton->setEnabled(true);
+        PauseButton->setEnabled(true);
+    }
+}
+
+void TExperimentForm::ShowBestIndividual()
+{
+    if (!Run_.Paused() || !EA)
+        return;
+    PauseButton->setEnabled(false);
+    const TRobotSimulationParameters parameters = ReadRunParameters();
+    TRobotSimulation simulation;
+    TRobot& best = AsRobot(EA->Population().GetBestIndividual());
+    PrepareEvaluation(simulation, parameters, best);
+    if (!Simulate(simulation, best))
+        return;
+    PauseButton->setEnabled(true);
+    VisualizationGroupBox->setTitle("Elapsed time =");
+}
+
+void TExperimentForm::chkShowSensorsClick()
+{
+    if (Viewer)
+        Viewer->ShowSensors = chkShowSensors->isChecked();
+}
+
+void TExperimentForm::FormResize()
+{
+    // Keeps the 3D view square.
+    if (!VisualizationGroupBox)
+        return;  // not built yet
+    const int a = std::min(height() - 30, width() - 208);
+    const int s = a - 22;
+    VisualizationGroupBox->resize(s, s + 8);
+    WorldViewPanel->resize(s - 20, s - 20);
+    if (Viewer && Viewer->SceneViewer)
+        Viewer->SceneViewer->setGeometry(20, 20, s - 60, s - 60);
+}
+
+void TExperimentForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    platform::Guard([this] { FormResize(); });
+}
+
+void TExperimentForm::closeEvent(QCloseEvent* event)
+{
+    // During a run the loop ends at its next message point; the window closes
+    // once the run has returned.
+    if (Run_.DeferClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TExperimentForm::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();  // a close request like the title bar's
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace taviro

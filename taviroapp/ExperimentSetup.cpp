@@ -1,0 +1,77 @@
+#include "ExperimentSetup.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/Dialogs.h"
+#include "platform/NumberText.h"
+
+namespace taviro {
+
+TExperimentSetupForm::TExperimentSetupForm(QWidget* owner)
+    : TSetupDialog(owner, "ExperimentSetupForm", "Experiment setup", 311, 161, "btnOK", "btnCancel")
+{
+    rgEnvironmentType = new QGroupBox("Environment", this);
+    rgEnvironmentType->setObjectName("rgEnvironmentType");
+    rgEnvironmentType->setGeometry(8, 8, 97, 73);
+    StaticItem = new QRadioButton("Static", rgEnvironmentType);
+    StaticItem->setGeometry(10, 22, 80, 17);
+    DynamicItem = new QRadioButton("Dynamic", rgEnvironmentType);
+    DynamicItem->setGeometry(10, 46, 80, 17);
+    environmentButtons_ = new QButtonGroup(this);
+    environmentButtons_->addButton(StaticItem, 0);
+    environmentButtons_->addButton(DynamicItem, 1);
+    StaticItem->setChecked(true);
+
+    ObstacleGroupBox = new QGroupBox("Obstacles", this);
+    ObstacleGroupBox->setObjectName("ObstacleGroupBox");
+    ObstacleGroupBox->setGeometry(112, 8, 191, 73);
+    MakeLabel(ObstacleGroupBox, "Minimum velocity", 8, 22);
+    edtObstacleMinVelocity = MakeEdit(ObstacleGroupBox, "edtObstacleMinVelocity", "0.0", 104, 18, 49);
+    MakeLabel(ObstacleGroupBox, "m/s", 158, 22);
+    MakeLabel(ObstacleGroupBox, "Maximum velocity", 8, 46);
+    edtObstacleMaxVelocity = MakeEdit(ObstacleGroupBox, "edtObstacleMaxVelocity", "0.0", 104, 42, 49);
+    MakeLabel(ObstacleGroupBox, "m/s", 158, 46);
+
+    connect(environmentButtons_, &QButtonGroup::idClicked, this, platform::Guarded([this] { rgEnvironmentTypeClick(); }));
+    connect(OKButton(), &QPushButton::clicked, this, platform::Guarded([this] { btnOKClick(); }));
+    rgEnvironmentTypeClick();
+}
+
+void TExperimentSetupForm::SetStaticEnvironment(bool isStatic)
+{
+    StaticEnvironment = isStatic;
+    (isStatic ? StaticItem : DynamicItem)->setChecked(true);
+    rgEnvironmentTypeClick();
+}
+
+void TExperimentSetupForm::SetObstacleVelocities(double minVelocity, double maxVelocity)
+{
+    edtObstacleMinVelocity->setText(ToQ(platform::Format("%.2f", minVelocity)));
+    edtObstacleMaxVelocity->setText(ToQ(platform::Format("%.2f", maxVelocity)));
+}
+
+void TExperimentSetupForm::rgEnvironmentTypeClick()
+{
+    const bool isStatic = StaticItem->isChecked();
+    ObstacleGroupBox->setEnabled(!isStatic);
+    SetEditInactive(*edtObstacleMinVelocity, isStatic);
+    SetEditInactive(*edtObstacleMaxVelocity, isStatic);
+    edtObstacleMinVelocity->setText(ToQ(platform::Format("%.1f", 0.0)));
+    edtObstacleMaxVelocity->setText(ToQ(isStatic ? platform::Format("%.1f", 0.0) : platform::Format("%.2f", 0.05)));
+}
+
+void TExperimentSetupForm::btnOKClick()
+{
+    const double minVelocity = ReadFloat(*edtObstacleMinVelocity, "Minimum velocity");
+    const double maxVelocity = ReadFloat(*edtObstacleMaxVelocity, "Maximum velocity");
+    ObstacleMinVelocity = minVelocity;
+    ObstacleMaxVelocity = maxVelocity;
+    StaticEnvironment = StaticItem->isChecked();
+    accept();
+}
+
+}  // namespace taviro

@@ -1,0 +1,92 @@
+#include "FormSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberText.h"
+
+namespace taviro {
+
+QFont FormFont()
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+double ReadFloat(const QLineEdit& box, const std::string& field)
+{
+    try {
+        return platform::StrToFloat(FromQ(box.text()));
+    } catch (const platform::EConvertError& e) {
+        throw platform::EConvertError(field + ": " + e.what());
+    }
+}
+
+int ReadInt(const QLineEdit& box, const std::string& field)
+{
+    try {
+        return platform::StrToInt(FromQ(box.text()));
+    } catch (const platform::EConvertError& e) {
+        throw platform::EConvertError(field + ": " + e.what());
+    }
+}
+
+bool IsExistingFile(const std::string& fileName)
+{
+    std::error_code error;
+    return !fileName.empty() && std::filesystem::is_regular_file(std::filesystem::path(fileName), error);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QString& name)
+{
+    auto* label = new QLabel(text, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                    int height)
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->setGeometry(left, top, width, height);
+    return box;
+}
+
+void SetEditInactive(QLineEdit& box, bool inactive)
+{
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Base, inactive ? QColor(212, 208, 200) : QColor(Qt::white));
+    box.setPalette(palette);
+}
+
+TSetupDialog::TSetupDialog(QWidget* owner, const QString& formName, const QString& title, int clientWidth,
+                           int clientHeight, const QString& okName, const QString& cancelName)
+    : QDialog(owner)
+{
+    setObjectName(formName);
+    setWindowTitle("Taviro, v1.0 - " + title);
+    setFont(FormFont());
+    setFixedSize(clientWidth, clientHeight);
+    cancel_ = new QPushButton("Cancel", this);
+    cancel_->setObjectName(cancelName);
+    cancel_->setGeometry(clientWidth - 2 * 83, clientHeight - 33, 75, 25);
+    ok_ = new QPushButton("OK", this);
+    ok_->setObjectName(okName);
+    ok_->setGeometry(clientWidth - 83, clientHeight - 33, 75, 25);
+    ok_->setDefault(true);
+    connect(cancel_, &QPushButton::clicked, this, platform::Guarded([this] { reject(); }));
+}
+
+}  // namespace taviro

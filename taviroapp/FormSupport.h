@@ -1,0 +1,60 @@
+#pragma once
+// What the windows of taviroapp share: text conversions, reading typed numbers
+// with the field's name in the error, placing controls at designed positions,
+// and the dialogs' common frame.
+#include <QColor>
+#include <QFont>
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace taviro {
+
+// The windows' font: the system sans-serif in the pixel size of the designed
+// 8-point face.
+QFont FormFont();
+
+inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
+inline std::string FromQ(const QString& text) { return text.toStdString(); }
+
+// The number typed into an edit box; a bad text raises platform::EConvertError
+// that names the field.
+double ReadFloat(const QLineEdit& box, const std::string& field);
+int ReadInt(const QLineEdit& box, const std::string& field);
+
+// A file that exists as a regular file (a folder does not count).
+bool IsExistingFile(const std::string& fileName);
+
+// A label at a designed position, sized to its text.
+QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QString& name = {});
+// An edit box at a designed position and size.
+QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                    int height = 21);
+
+// The background of an edit box that cannot be edited ("inactive border")
+// and of one that can.
+void SetEditInactive(QLineEdit& box, bool inactive);
+
+// The frame every setup dialog shares: caption "Taviro, v1.0 - <title>", a
+// fixed client area, OK and Cancel at the bottom right (OK rightmost).
+class TSetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    TSetupDialog(QWidget* owner, const QString& formName, const QString& title, int clientWidth, int clientHeight,
+                 const QString& okName, const QString& cancelName);
+
+    QPushButton* OKButton() const { return ok_; }
+    QPushButton* CancelButton() const { return cancel_; }
+
+private:
+    QPushButton* ok_;
+    QPushButton* cancel_;
+};
+
+}  // namespace taviro

@@ -1,0 +1,80 @@
+#pragma once
+// The main window: owns the settings of an experiment (algorithm settings,
+// template robot and its parameter objects, obstacle speeds, environment type,
+// arena file), edits them through the setup dialogs and opens the run window
+// once all four setups have been confirmed.
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+#include "engine/EA.h"
+#include "simulation/DCMotor.h"
+#include "simulation/DifferentiallySteeredBody.h"
+#include "simulation/IRSensor.h"
+#include "simulation/Robot.h"
+#include "simulation/SingleRNNBrain.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace taviro {
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void CreateDefaultRobot();
+    // Keeps the previous template robot when the new one cannot be made.
+    void RebuildRobot();
+    void UpdateRunMenu();
+
+    void Experiment1Click();
+    void Arena1Click();
+    void Robot1Click();
+    void EvolutionaryAlgorithm1Click();
+    void RunEvolution1Click();
+    void About1Click();
+    void Exit1Click();
+    void FormResize();
+
+    QLabel* NameLabel = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Setup1 = nullptr;
+    QAction* Experiment1 = nullptr;
+    QAction* Arena1 = nullptr;
+    QAction* Robot1 = nullptr;
+    QAction* EvolutionaryAlgorithm1 = nullptr;
+    QMenu* Analysis1 = nullptr;
+    QAction* RunEvolution1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* About1 = nullptr;
+
+    std::unique_ptr<TEAParameters> EAParameters;
+    std::unique_ptr<TRobot> TemplateRobot;
+    std::unique_ptr<TDifferentiallySteeredBodyParameters> BodyParameters;
+    std::unique_ptr<TSingleRNNBrainParameters> BrainParameters;
+    std::unique_ptr<TIRSensorParameters> IRSensorParameters;
+    std::unique_ptr<TDCMotorParameters> MotorParameters;
+    bool ExperimentIsSet = false;
+    bool ArenaIsSet = false;
+    bool EAIsSet = false;
+    bool RobotIsSet = false;
+    double ObstacleMinVelocity = 0.0;  // m/s
+    double ObstacleMaxVelocity = 0.0;  // m/s
+    bool StaticEnvironment = false;
+    std::string ArenaFileName;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Check marks show what the program has confirmed, never a click.
+    void ShowCheckMarks();
+};
+
+}  // namespace taviro

@@ -1,0 +1,234 @@
+#include "RobotSetup.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberText.h"
+
+namespace taviro {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// One labelled row of a group: label, edit box and an optional unit.
+QLineEdit* Row(QWidget* group, const QString& name, const QString& label, const QString& text, int top,
+               int boxLeft, const QString& unit = {}, int boxWidth = 57)
+{
+    MakeLabel(group, label, 8, top + 4);
+    QLineEdit* box = MakeEdit(group, name, text, boxLeft, top, boxWidth);
+    if (!unit.isEmpty())
+        MakeLabel(group, unit, boxLeft + boxWidth + 5, top + 4);
+    return box;
+}
+
+QGroupBox* Group(QWidget* parent, const QString& title, int left, int width)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setGeometry(left, 8, width, 225);
+    return group;
+}
+
+void Refuse(const std::string& text) { throw platform::Exception(text); }
+
+}  // namespace
+
+struct TRobotSetupForm::Values {
+    double Mass, Radius, MomentOfInertia, WheelRadius, Height, Alpha, Beta;
+    double Range, OpeningAngle;
+    int NumberOfInputs, NumberOfNeurons;
+    double WeightRange, MinTimeConstant, MaxTimeConstant, SigmoidParameter, MutationRate;
+};
+
+TRobotSetupForm::TRobotSetupForm(QWidget* owner)
+    : TSetupDialog(owner, "RobotSetupForm", "Robot setup", 694, 276, "btnOK", "btnCancel")
+{
+    QGroupBox* body = Group(this, "Robot body parameters:", 8, 252);
+    body->setObjectName("BodyGroupBox");
+    MassBox = Row(body, "MassBox", "Mass:", "0.1", 20, 110, "[kg]", 66);
+    RadiusBox = Row(body, "RadiusBox", "Radius:", "0.05", 46, 110, "[m]", 66);
+    RadiusBox->setEnabled(false);
+    SetEditInactive(*RadiusBox, true);
+    MomentOfInertiaBox = Row(body, "MomentOfInertiaBox", "Moment of inertia:", "0.1", 72, 110, "[kg m^2]", 66);
+    WheelRadiusBox = Row(body, "WheelRadiusBox", "Wheel radius:", "0.01", 98, 110, "[m]", 66);
+    HeightBox = Row(body, "HeightBox", "Height:", "0.05", 124, 110, "[m]", 66);
+    AlphaBox = Row(body, "AlphaBox", "Alpha:", "2.0", 150, 110, "[Ns/m]", 66);
+    BetaBox = Row(body, "BetaBox", "Beta:", "2.0", 176, 110, "[Nm s/rad]", 66);
+
+    QGroupBox* brain = Group(this, "Brain parameters (RNN):", 266, 204);
+    brain->setObjectName("BrainGroupBox");
+    NNeuronsBox = Row(brain, "NNeuronsBox", "Number of neurons:", "7", 20, 140);
+    NInputsBox = Row(brain, "NInputsBox", "Number of inputs:", "3", 46, 140);
+    NInputsBox->setEnabled(false);
+    SetEditInactive(*NInputsBox, true);
+    WeightRangeBox = Row(brain, "WeightRangeBox", "Weight range:", "10.0", 72, 140);
+    MinTauBox = Row(brain, "MinTauBox", "Minimum time constant:", "0.1", 98, 140);
+    MaxTauBox = Row(brain, "MaxTauBox", "Maximum time constant:", "10.0", 124, 140);
+    SigmoidParameterBox = Row(brain, "SigmoidParameterBox", "Sigmoid parameter:", "1.0", 150, 140);
+    PMutBox = Row(brain, "PMutBox", "Parametric mutation rate:", "0.02", 176, 140);
+    PMutBox->setVisible(false);
+    for (QLabel* label : brain->findChildren<QLabel*>())
+        if (label->text() == "Parametric mutation rate:")
+            label->setVisible(false);
+
+    QGroupBox* sensors = Group(this, "IR-sensor parameters:", 476, 210);
+    sensors->setObjectName("SensorGroupBox");
+    NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, 120);
+    SetEditInactive(*NSensorsBox, true);
+    NSensorsBox->setFocusPolicy(Qt::ClickFocus);
+    SensorRangeBox = Row(sensors, "SensorRangeBox", "Range:", "0.25", 46, 120, "[m]");
+
+    auto* panel = new QFrame(sensors);
+    panel->setObjectName("SensorOpeningPanel");
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setGeometry(8, 76, 196, 96);
+    MakeLabel(panel, "Opening angle:", 8, 12);
+    SensorOpeningAngleBox = MakeEdit(panel, "SensorOpeningAngleBox", "", 112, 8, 41);
+    SensorOpeningAngleBox->setEnabled(false);
+    SetEditInactive(*SensorOpeningAngleBox, true);
+    MakeLabel(panel, "[deg]", 158, 12);
+    SensorOpeningTrackBar = new QSlider(Qt::Horizontal, panel);
+    SensorOpeningTrackBar->setObjectName("SensorOpeningTrackBar");
+    SensorOpeningTrackBar->setGeometry(8, 40, 180, 45);
+    SensorOpeningTrackBar->setRange(20, 60);
+    SensorOpeningTrackBar->setPageStep(5);
+    SensorOpeningTrackBar->setTickInterval(2);
+    SensorOpeningTrackBar->setTickPosition(QSlider::TicksBothSides);
+    connect(SensorOpeningTrackBar, &QSlider::valueChanged, this,
+            platform::Guarded([this] { SensorOpeningTrackBarChange(); }));
+    SensorOpeningTrackBar->setValue(40);
+    SensorOpeningTrackBarChange();
+
+    connect(OKButton(), &QPushButton::clicked, this, platform::Guarded([this] { btnOKClick(); }));
+}
+
+void TRobotSetupForm::SensorOpeningTrackBarChange()
+{
+    SensorOpeningAngleBox->setText(ToQ(platform::Format("%d", SensorOpeningTrackBar->value())));
+}
+
+void TRobotSetupForm::SetIRSensorParameters(TIRSensorParameters& parameters)
+{
+    IRSensorParameters = &parameters;
+    SensorRangeBox->setText(ToQ(platform::Format("%.2f", parameters.Range)));
+    // Whole degrees within the bar's range; limited before rounding, which
+    // gives the same position for every finite angle.
+    double degrees = parameters.OpeningAngle * 180 / Pi;
+    if (!std::isfinite(degrees))
+        degrees = degrees > 0 ? 60 : 20;
+    degrees = std::max(std::min(degrees, 60.0), 20.0);
+    SensorOpeningTrackBar->setValue(static_cast<int>(platform::Round(degrees)));
+    SensorOpeningTrackBarChange();
+}
+
+void TRobotSetupForm::SetBrainParameters(TSingleRNNBrainParameters& parameters)
+{
+    BrainParameters = &parameters;
+    NNeuronsBox->setText(ToQ(platform::Format("%d", parameters.NumberOfNeurons)));
+    NInputsBox->setText(ToQ(platform::Format("%d", parameters.NumberOfInputs)));
+    WeightRangeBox->setText(ToQ(platform::Format("%.1f", parameters.WeightRange)));
+    MinTauBox->setText(ToQ(platform::Format("%.1f", parameters.MinTimeConstant)));
+    MaxTauBox->setText(ToQ(platform::Format("%.1f", parameters.MaxTimeConstant)));
+    SigmoidParameterBox->setText(ToQ(platform::Format("%.1f", parameters.SigmoidParameter)));
+    PMutBox->setText(ToQ(platform::Format("%.2f", parameters.MutationRate)));
+}
+
+void TRobotSetupForm::SetBodyParameters(TDifferentiallySteeredBodyParameters& parameters)
+{
+    BodyParameters = &parameters;
+    MassBox->setText(ToQ(platform::Format("%.2f", parameters.Mass)));
+    RadiusBox->setText(ToQ(platform::Format("%.2f", parameters.Radius)));
+    MomentOfInertiaBox->setText(ToQ(platform::Format("%.3e", parameters.MomentOfInertia)));
+    WheelRadiusBox->setText(ToQ(platform::Format("%.2f", parameters.WheelRadius)));
+    HeightBox->setText(ToQ(platform::Format("%.2f", parameters.Height)));
+    AlphaBox->setText(ToQ(platform::Format("%.4f", parameters.Alpha)));
+    BetaBox->setText(ToQ(platform::Format("%.4f", parameters.Beta)));
+}
+
+TRobotSetupForm::Values TRobotSetupForm::ReadValues() const
+{
+    Values v{};
+    v.Mass = ReadFloat(*MassBox, "Mass");
+    v.Radius = ReadFloat(*RadiusBox, "Radius");
+    v.MomentOfInertia = ReadFloat(*MomentOfInertiaBox, "Moment of inertia");
+    v.WheelRadius = ReadFloat(*WheelRadiusBox, "Wheel radius");
+    v.Height = ReadFloat(*HeightBox, "Height");
+    v.Alpha = ReadFloat(*AlphaBox, "Alpha");
+    v.Beta = ReadFloat(*BetaBox, "Beta");
+    v.Range = ReadFloat(*SensorRangeBox, "Range");
+    v.OpeningAngle = ReadFloat(*SensorOpeningAngleBox, "Opening angle") * Pi / 180;
+    v.NumberOfInputs = ReadInt(*NInputsBox, "Number of inputs");
+    v.NumberOfNeurons = ReadInt(*NNeuronsBox, "Number of neurons");
+    v.WeightRange = ReadFloat(*WeightRangeBox, "Weight range");
+    v.MinTimeConstant = ReadFloat(*MinTauBox, "Minimum time constant");
+    v.MaxTimeConstant = ReadFloat(*MaxTauBox, "Maximum time constant");
+    v.SigmoidParameter = ReadFloat(*SigmoidParameterBox, "Sigmoid parameter");
+    v.MutationRate = ReadFloat(*PMutBox, "Parametric mutation rate");
+    // Divisors of the run: anything not above 0 would turn it into non-numbers.
+    if (!(v.Mass > 0))
+        Refuse("Mass: the mass must be above 0 kg.");
+    if (!(v.MomentOfInertia > 0))
+        Refuse("Moment of inertia: the moment of inertia must be above 0 kg m^2.");
+    if (!(v.WheelRadius > 0))
+        Refuse("Wheel radius: the wheel radius must be above 0 m.");
+    if (!(v.MinTimeConstant > 0))
+        Refuse("Minimum time constant: the minimum time constant must be above 0 s.");
+    if (v.MaxTimeConstant < v.MinTimeConstant)
+        Refuse("Maximum time constant: the maximum time constant must not be below the minimum.");
+    return v;
+}
+
+void TRobotSetupForm::btnOKClick()
+{
+    const int neurons = ReadInt(*NNeuronsBox, "Number of neurons");
+    if (neurons <= 1) {
+        platform::ShowMessage("There must be at least two neurons in the network, in order to obtain motor output");
+        return;
+    }
+    const Values values = ReadValues();
+    ApplyParameters(values);
+    accept();
+}
+
+void TRobotSetupForm::ApplyParameters(const Values& v)
+{
+    PLATFORM_ASSERT(TemplateRobot && BodyParameters && IRSensorParameters && BrainParameters);
+    TemplateRobot->Name = "Robot";
+    BodyParameters->Mass = v.Mass;
+    BodyParameters->Radius = v.Radius;
+    BodyParameters->MomentOfInertia = v.MomentOfInertia;
+    BodyParameters->WheelRadius = v.WheelRadius;
+    BodyParameters->Height = v.Height;
+    BodyParameters->Alpha = v.Alpha;
+    BodyParameters->Beta = v.Beta;
+    IRSensorParameters->Range = v.Range;
+    IRSensorParameters->OpeningAngle = v.OpeningAngle;
+    if (TemplateRobot->Body) {
+        TSensors& list = TemplateRobot->Body->Sensors;
+        for (int i = 1; i <= list.GetNumberOfSensors(); ++i)
+            if (auto* ir = dynamic_cast<TIRSensor*>(&list.GetSensor(i))) {
+                ir->OpeningAngle = IRSensorParameters->OpeningAngle;
+                ir->Range = IRSensorParameters->Range;
+            }
+    }
+    BrainParameters->NumberOfInputs = v.NumberOfInputs;
+    BrainParameters->NumberOfNeurons = v.NumberOfNeurons;
+    BrainParameters->WeightRange = v.WeightRange;
+    BrainParameters->MinTimeConstant = v.MinTimeConstant;
+    BrainParameters->MaxTimeConstant = v.MaxTimeConstant;
+    BrainParameters->SigmoidParameter = v.SigmoidParameter;
+    BrainParameters->MutationRate = v.MutationRate;
+}
+
+}  // namespace taviro

@@ -1,0 +1,16 @@
+// taviroapp: evolves recurrent-network brains for a two-wheeled robot.
+#include <QApplication>
+
+#include "Main.h"
+#include "platform/Dialogs.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("taviroapp");
+    QApplication::setApplicationDisplayName("Taviro, v1.0");
+    platform::InstallMessageBoxes();
+    taviro::TMainForm mainForm;
+    mainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,127 @@
+// Pictures of every window for a person to look at, in the build folder's
+// artifacts; the run window is taken during a run with the 3D view on.
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include "TaviroTestSupport.h"
+#include "scene3d/GLSceneViewer.h"
+#include "taviroapp/About.h"
+#include "taviroapp/ArenaSetup.h"
+#include "taviroapp/EASetup.h"
+#include "taviroapp/Experiment.h"
+#include "taviroapp/ExperimentSetup.h"
+#include "taviroapp/Main.h"
+#include "taviroapp/RobotSetup.h"
+
+using namespace taviro;
+using namespace taviroapptest;
+
+namespace {
+
+QString ArtifactDir()
+{
+    const QString dir = QString::fromStdString(BinaryDir() + "/artifacts");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// The window as drawn, with the 3D view's own frame painted where it stands
+// (a grab of the window alone leaves the OpenGL area empty).
+QImage Picture(QWidget& window, TSimulation3DViewer* viewer = nullptr)
+{
+    window.show();
+    QApplication::processEvents();
+    QImage image = window.grab().toImage();
+    if (viewer && viewer->SceneViewer) {
+        QPainter painter(&image);
+        painter.drawImage(viewer->SceneViewer->mapTo(&window, QPoint(0, 0)), viewer->SceneViewer->RenderToImage());
+    }
+    return image;
+}
+
+int Colours(const QImage& image, QRect area)
+{
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+TEST(Pictures, EveryWindowIsSaved)
+{
+    BoxRecorder boxes;
+    TMainForm main;
+    main.move(0, 0);
+    EXPECT_TRUE(Picture(main).save(ArtifactDir() + "/taviro_main.png"));
+
+    {
+        TExperimentSetupForm d(&main);
+        d.SetStaticEnvironment(false);
+        d.SetObstacleVelocities(0.0, 0.05);
+        EXPECT_TRUE(Picture(d).save(ArtifactDir() + "/taviro_experiment_setup.png"));
+    }
+    {
+        TArenaSetupForm d(&main);
+        d.SetArenaFileName(SampleArena());
+        EXPECT_TRUE(Picture(d).save(ArtifactDir() + "/taviro_arena_setup.png"));
+    }
+    {
+        TRobotSetupForm d(&main);
+        d.SetTemplateRobot(*main.TemplateRobot);
+        d.SetIRSensorParameters(*main.IRSensorParameters);
+        d.SetBrainParameters(*main.BrainParameters);
+        d.SetBodyParameters(*main.BodyParameters);
+        EXPECT_TRUE(Picture(d).save(ArtifactDir() + "/taviro_robot_setup.png"));
+    }
+    {
+        TEASetupForm d(&main);
+        d.SetEAParameters(*main.EAParameters);
+        EXPECT_TRUE(Picture(d).save(ArtifactDir() + "/taviro_ea_setup.png"));
+    }
+    {
+        TAboutForm d(&main);
+        EXPECT_TRUE(Picture(d).save(ArtifactDir() + "/taviro_about.png"));
+    }
+
+    TExperimentForm run(&main);
+    main.EAParameters->PopulationSize = 3;
+    run.SetEAParameters(*main.EAParameters);
+    run.SetArenaFileName(SampleArena());
+    run.SetTemplateRobot(*main.TemplateRobot);
+    run.SetBrainParameters(*main.BrainParameters);
+    run.StaticEnvironment = false;
+    run.ObstacleMaxVelocity = 0.05;
+    run.TimeStepBox->setText("0.05");
+    run.show();
+    QTest::mouseClick(run.InitializeButton, Qt::LeftButton);
+    ASSERT_NE(run.Viewer, nullptr) << boxes.Texts();
+    run.chkVisualize->setChecked(true);
+    QImage during;
+    Ticker ticker([&] {
+        // Two seconds into an evaluation the robot has moved.
+        if (run.VisualizationGroupBox->title() != "Elapsed time = 2.00 s")
+            return false;
+        during = Picture(run, run.Viewer.get());
+        run.chkVisualize->setChecked(false);  // the rest of the generation undrawn
+        QTest::mouseClick(run.StopEAButton, Qt::LeftButton);
+        return true;
+    });
+    QTest::mouseClick(run.RunEAButton, Qt::LeftButton);
+    ASSERT_TRUE(ticker.Done());
+    ASSERT_FALSE(during.isNull());
+    EXPECT_TRUE(during.save(ArtifactDir() + "/taviro_run.png"));
+    // The 3D view is in the picture: many colours where it stands.
+    const QRect view(208 + 8 + 20 + 10, 16 + 8 + 20 + 10, 300, 300);
+    EXPECT_GT(Colours(during, view), 100);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#pragma once
+// Helpers of the taviroapp window tests: the sample arena, captured message
+// boxes, and actions run from inside a window's own event loop (a modal
+// dialog or a run in progress).
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/Messages.h"
+
+namespace taviroapptest {
+
+inline std::string SourceDir()
+{
+    const char* dir = std::getenv("SUITE_SOURCE_DIR");
+    return dir ? dir : SUITE_SOURCE_DIR_FALLBACK;
+}
+inline std::string BinaryDir()
+{
+    const char* dir = std::getenv("SUITE_BINARY_DIR");
+    return dir ? dir : SUITE_BINARY_DIR_FALLBACK;
+}
+inline std::string SampleArena() { return SourceDir() + "/data/arenas/DefaultArena.txt"; }
+
+// Boxes shown while it lives, kept instead of shown.
+class BoxRecorder {
+public:
+    BoxRecorder()
+    {
+        platform::SetMessageBoxHook([this](const platform::ShownBox& box) { boxes.push_back(box); });
+    }
+    ~BoxRecorder() { platform::SetMessageBoxHook({}); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    std::string Texts() const
+    {
+        std::string all;
+        for (const auto& b : boxes)
+            all += b.text + "\n";
+        return all;
+    }
+    std::vector<platform::ShownBox> boxes;
+};
+
+// Runs the action on the modal dialog that the next handler opens, once it is
+// showing; the action must close it.
+template <class Dialog>
+void OnModal(std::function<void(Dialog&)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(*d);
+        }
+    });
+    timer->start();
+}
+
+// Calls tick every time the event loop runs (a run's message points) until it
+// returns true or the object is gone; deletes itself then.
+class Ticker : public QObject {
+public:
+    explicit Ticker(std::function<bool()> tick) : tick_(std::move(tick))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (done_)
+                return;
+            if (tick_()) {
+                done_ = true;
+                timer_.stop();
+            }
+        });
+        timer_.start(0);
+    }
+    bool Done() const { return done_; }
+
+private:
+    std::function<bool()> tick_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+// A folder of its own for files a test writes and breaks.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder()
+    {
+        path = std::filesystem::temp_directory_path() /
+               ("taviroapp_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder()
+    {
+        std::error_code e;
+        std::filesystem::remove_all(path, e);
+    }
+    std::string File(const std::string& name) const { return (path / name).string(); }
+    static int& counter()
+    {
+        static int c = 0;
+        return c;
+    }
+};
+
+inline void WriteFile(const std::string& name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+}  // namespace taviroapptest
