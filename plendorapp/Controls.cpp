@@ -94,7 +94,10 @@ QLabel* NewLabel(const char* name, const QString& text, QWidget* parent)
 
 QLineEdit* NewEdit(const char* name, const QString& text, QWidget* parent)
 {
-    return Named(new QLineEdit(text, parent), name);
+    auto* edit = Named(new QLineEdit(text, parent), name);
+    // Wide enough for the longest designed text ("-1.000", "100000").
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("0000000") + 12);
+    return edit;
 }
 
 }  // namespace plendor

@@ -85,6 +85,8 @@ TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(thi
     QGroupBox* stats = NewGroup("GroupBox8", "Averages and standard deviations:", this);
     MaxFitAvgStdLabel = NewLabel("MaxFitAvgStdLabel", "", stats);
     NEvalsAvgStdLabel = NewLabel("NEvalsAvgStdLabel", "", stats);
+    MaxFitAvgStdLabel->setWordWrap(true);
+    NEvalsAvgStdLabel->setWordWrap(true);
     auto* statsLayout = new QVBoxLayout(stats);
     statsLayout->addWidget(MaxFitAvgStdLabel);
     statsLayout->addWidget(NEvalsAvgStdLabel);
@@ -111,8 +113,8 @@ TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(thi
     right->addWidget(stats);
     right->addWidget(GroupBox4);
     auto* columns = new QHBoxLayout(this);
-    columns->addLayout(left, 2);
-    columns->addLayout(right, 3);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 2);
 
     connect(RunButton, &QPushButton::clicked, this, platform::Guarded([this] { RunButtonClick(); }));
     connect(StopButton, &QPushButton::clicked, this, platform::Guarded([this] { StopButtonClick(); }));

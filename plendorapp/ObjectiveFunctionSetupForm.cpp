@@ -251,6 +251,9 @@ void TObjectiveFunctionSetupForm::BuildScene()
         t->SetAlignment(taCenter);
         t->SetOrientation(facing, {0, 0, 1});
         t->Material.FrontProperties.Diffuse.SetColor(colour);
+        // The letters stand upright while the lights shine from above: a glow
+        // of their own colour keeps them readable from every side.
+        t->Material.FrontProperties.Emission.SetColor(0.7 * colour.R, 0.7 * colour.G, 0.7 * colour.B, 1);
         return t;
     };
     XLabel = label("XLabel", "A", {1, 0, 0, 1}, {0, 1, 0});
