@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -87,6 +88,22 @@ double ReadFloat(const QLineEdit* box, const std::string& caption)
     return Read<double>(box, caption, [](const std::string& t) { return platform::StrToFloat(t); });
 }
 
+QGroupBox* NewGroup(const char* name, const QString& caption, QWidget* parent)
+{
+    return Named(new QGroupBox(caption, parent), name);
+}
+
+QMenuBar* NewFileCloseMenu(QWidget* dialog, QBoxLayout* layout, QAction*& close1)
+{
+    auto* bar = Named(new QMenuBar(dialog), "MainMenu1");
+    QMenu* file = bar->addMenu("File");
+    file->setObjectName("File1");
+    close1 = file->addAction("Close");
+    close1->setObjectName("Close1");
+    layout->setMenuBar(bar);
+    return bar;
+}
+
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent)
 {
     return Named(new QLabel(text, parent), name);
@@ -95,8 +112,8 @@ QLabel* NewLabel(const char* name, const QString& text, QWidget* parent)
 QLineEdit* NewEdit(const char* name, const QString& text, QWidget* parent)
 {
     auto* edit = Named(new QLineEdit(text, parent), name);
-    // Wide enough for the longest designed text ("-1.000", "100000").
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("0000000") + 12);
+    // Wide enough for the designed texts ("-1.000", "100000") in any font.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("-0.000") + 14);
     return edit;
 }
 

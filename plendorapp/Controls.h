@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QBoxLayout;
 class QButtonGroup;
+class QMenuBar;
 class QLabel;
 class QRadioButton;
 class QWidget;
@@ -51,6 +54,10 @@ W* Named(W* widget, const char* name)
     return widget;
 }
 
+QGroupBox* NewGroup(const char* name, const QString& caption, QWidget* parent = nullptr);
+// The menu bar "File" > "Close" of a dialog, on top of its layout; returns the
+// menu bar, and the item through `close1`.
+QMenuBar* NewFileCloseMenu(QWidget* dialog, QBoxLayout* layout, QAction*& close1);
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent = nullptr);
 QLineEdit* NewEdit(const char* name, const QString& text, QWidget* parent = nullptr);
 

@@ -18,17 +18,6 @@
 
 namespace plendor {
 
-namespace {
-
-constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
-
-QGroupBox* NewGroup(const char* name, const QString& caption, QWidget* parent)
-{
-    return Named(new QGroupBox(caption, parent), name);
-}
-
-}  // namespace
-
 TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(this)
 {
     setObjectName("EABatchRunForm");
@@ -216,6 +205,18 @@ void TEABatchRunForm::ShowBest()
     MaxFitnessLabel->setText(Q("Maximum fitness: " + platform::Format("%14.10f", BestFitness)));
 }
 
+void TEABatchRunForm::Judge(double fitness, bool& done)
+{
+    if (!(fitness > BestFitness))
+        return;
+    BestFitness = fitness;
+    ShowBest();
+    if (TerminateOnFitness && BestFitness >= TargetFitness && !done) {
+        done = true;
+        Report();
+    }
+}
+
 bool TEABatchRunForm::CountCriterionMet() const
 {
     return !TerminateOnFitness && EA->EvaluationCount() >= MaxEvaluations;
@@ -232,7 +233,7 @@ bool TEABatchRunForm::RunGenerational()
             agent.Decode();
             agent.Evaluate();
             if (!done) {
-                if (EA->EvaluationCount() == kMaxCount) {
+                if (EA->EvaluationCount() >= CountLimit) {
                     // The count cannot go further: the run ends as if its criterion were met.
                     done = true;
                     Report();
@@ -240,14 +241,7 @@ bool TEABatchRunForm::RunGenerational()
                     EA->CountEvaluation();
                 }
             }
-            if (agent.Fitness > BestFitness) {
-                BestFitness = agent.Fitness;
-                ShowBest();
-                if (TerminateOnFitness && BestFitness >= TargetFitness && !done) {
-                    done = true;
-                    Report();
-                }
-            }
+            Judge(agent.Fitness, done);
             if (!done && CountCriterionMet()) {
                 done = true;
                 Report();
@@ -276,7 +270,7 @@ bool TEABatchRunForm::RunSteadyState()
     }
     const int n = EA->Population().GetNumberOfIndividuals();
     while (!done) {
-        if (kMaxCount - EA->EvaluationCount() < 2) {
+        if (CountLimit - EA->EvaluationCount() < 2) {
             done = true;
             Report();
             break;
@@ -290,14 +284,7 @@ bool TEABatchRunForm::RunSteadyState()
             agent.Decode();
             agent.Evaluate();
             EA->CountEvaluation();
-            if (agent.Fitness > BestFitness) {
-                BestFitness = agent.Fitness;
-                ShowBest();
-                if (TerminateOnFitness && BestFitness >= TargetFitness && !done) {
-                    done = true;
-                    Report();
-                }
-            }
+            Judge(agent.Fitness, done);
         }
         if (!done && CountCriterionMet()) {
             done = true;

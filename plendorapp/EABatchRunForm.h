@@ -4,6 +4,7 @@
 // standard deviations over the runs.
 #include <QDialog>
 
+#include <limits>
 #include <memory>
 
 #include "optimizer/EA.h"
@@ -48,6 +49,8 @@ public:
     std::int32_t NumberOfRuns = 0;
     TVector RunBestFitnesses;
     TVector RunEvaluations;
+    // The count a run never passes: the largest 32-bit integer (lower in tests).
+    std::int32_t CountLimit = std::numeric_limits<std::int32_t>::max();
     platform::RunControl Control;
 
     QLineEdit* NRunsBox;
@@ -71,6 +74,9 @@ public:
 private:
     void Report();
     void ShowBest();
+    // A strictly better fitness is shown and, under the fitness criterion,
+    // may end the run (its one report line).
+    void Judge(double fitness, bool& done);
     // Whether the criterion holds now: counts, or an evaluation count that could
     // not be counted further.
     bool CountCriterionMet() const;

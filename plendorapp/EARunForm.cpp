@@ -22,10 +22,8 @@ namespace plendor {
 
 namespace {
 
-constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
-
 // Whether n more evaluations can still be counted.
-bool RoomFor(const TEA& ea, int n) { return kMaxCount - ea.EvaluationCount() >= n; }
+bool RoomFor(const TEA& ea, std::int32_t limit, int n) { return limit - ea.EvaluationCount() >= n; }
 
 }  // namespace
 
@@ -195,7 +193,7 @@ void TEARunForm::RunGenerational()
     do {
         const int n = EA->Population().GetNumberOfIndividuals();
         // A count past the largest 32-bit integer ends the run as Stop would.
-        if (!RoomFor(*EA, n)) {
+        if (!RoomFor(*EA, CountLimit, n)) {
             Control.RequestStop();
             break;
         }
@@ -214,7 +212,7 @@ void TEARunForm::RunSteadyState()
 {
     BestFitness = EA->Population().GetMaximumFitness();
     do {
-        if (!RoomFor(*EA, 2)) {
+        if (!RoomFor(*EA, CountLimit, 2)) {
             Control.RequestStop();
             break;
         }

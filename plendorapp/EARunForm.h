@@ -3,6 +3,7 @@
 // Stop while showing its progress and best individual, and resets it.
 #include <QDialog>
 
+#include <limits>
 #include <memory>
 
 #include "optimizer/EA.h"
@@ -51,6 +52,8 @@ public:
     std::unique_ptr<TEA> EA;
     int ChromosomeLength = 0;
     double BestFitness = -1e20;
+    // The count a run never passes: the largest 32-bit integer (lower in tests).
+    std::int32_t CountLimit = std::numeric_limits<std::int32_t>::max();
     platform::RunControl Control;
 
     QGroupBox* GroupBox2;

@@ -19,11 +19,6 @@ namespace plendor {
 
 namespace {
 
-QGroupBox* NewGroup(const char* name, const QString& caption, QWidget* parent)
-{
-    return Named(new QGroupBox(caption, parent), name);
-}
-
 QString Fixed3(double v) { return Q(platform::Format("%5.3f", v)); }
 
 }  // namespace
@@ -36,12 +31,8 @@ TEASetupForm::TEASetupForm(QWidget* parent) : QDialog(parent)
     resize(709, 386);
 
     auto* outer = new QVBoxLayout(this);
-    MenuBar = Named(new QMenuBar(this), "MainMenu1");
-    QMenu* file = MenuBar->addMenu("File");
-    file->setObjectName("File1");
-    QAction* close1 = file->addAction("Close");
-    close1->setObjectName("Close1");
-    outer->setMenuBar(MenuBar);
+    QAction* close1 = nullptr;
+    MenuBar = NewFileCloseMenu(this, outer, close1);
     auto* grid = new QGridLayout();
     outer->addLayout(grid);
 

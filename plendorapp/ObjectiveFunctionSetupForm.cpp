@@ -29,11 +29,6 @@ namespace {
 
 constexpr int kSamples = 80;
 
-QGroupBox* NewGroup(const char* name, const QString& caption, QWidget* parent)
-{
-    return Named(new QGroupBox(caption, parent), name);
-}
-
 // Restores a button's enabled state however the scope is left.
 class EnableOnExit {
 public:
@@ -55,12 +50,8 @@ TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDia
     resize(560, 527);
 
     auto* outer = new QVBoxLayout(this);
-    MenuBar = Named(new QMenuBar(this), "MainMenu1");
-    QMenu* file = MenuBar->addMenu("File");
-    file->setObjectName("File1");
-    QAction* close1 = file->addAction("Close");
-    close1->setObjectName("Close1");
-    outer->setMenuBar(MenuBar);
+    QAction* close1 = nullptr;
+    MenuBar = NewFileCloseMenu(this, outer, close1);
 
     // Function and actions across the top.
     QGroupBox* functionGroup = NewGroup("GroupBox1", "Objective function:", this);

@@ -251,6 +251,29 @@ TEST_F(BatchForm, CloseEndsARunThatNeverReachesItsTarget)
     }
 }
 
+// Before a count would pass the largest 32-bit integer a run ends as if its
+// criterion were met: one line at the limit (steady state: the last even
+// count below it), also under a target that is never reached.
+TEST_F(BatchForm, EvaluationCountNeverOverflows)
+{
+    EXPECT_EQ(TEABatchRunForm().CountLimit, 2147483647);
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        params.ReplacementScheme = std::uint8_t(scheme);
+        auto form = NewForm(sum);
+        form->CountLimit = 51;
+        form->TerminationCriterionRadioGroup->SetItemIndex(1);
+        form->TerminationValueBox->setText("5");
+        form->NRunsBox->setText("2");
+        form->RunButton->click();
+        const std::vector<std::string> lines = Lines(form->ProgressMemo);
+        ASSERT_EQ(lines.size(), 2u);
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.substr(l.rfind(' ') + 1), scheme == 0 ? "51" : "50");
+        EXPECT_FALSE(form->NEvalsAvgStdLabel->text().isEmpty());
+    }
+}
+
 TEST_F(BatchForm, StopEndsTheBatchBetweenRuns)
 {
     auto form = NewForm(psi);

@@ -217,15 +217,28 @@ TEST_F(RunForm, CloseRequestDuringARunEndsItAndClosesAfterwards)
 // Before a count would pass the largest 32-bit integer the run stops as on Stop.
 TEST_F(RunForm, EvaluationCountNeverOverflows)
 {
-    form.InitButton->click();
-    const std::int32_t start = std::numeric_limits<std::int32_t>::max() - 20 - 5;
-    for (std::int32_t k = 0; k < start; ++k)
-        form.EA->CountEvaluation();
-    form.RunButton->click();  // room for exactly one generation of 20
-    EXPECT_EQ(form.EA->Generation(), 1);
-    EXPECT_EQ(form.EA->EvaluationCount(), start + 20);
-    EXPECT_TRUE(form.ResetButton->isEnabled());
-    EXPECT_TRUE(form.CloseButton->isEnabled());
+    EXPECT_EQ(form.CountLimit, 2147483647);
+    struct Case {
+        int scheme;
+        std::int32_t limit, generations, count;
+    };
+    // Population 20: two generations fit under 45; steady state counts 20, 22, ... 44.
+    for (const Case c : {Case{0, 45, 2, 40}, Case{1, 45, 12, 44}, Case{0, 19, 0, 0}}) {
+        SCOPED_TRACE(c.scheme);
+        params.ReplacementScheme = std::uint8_t(c.scheme);
+        TEARunForm f;
+        f.SetEAParameters(&params);
+        f.SetObjectiveFunction(&psi);
+        f.show();
+        f.CountLimit = c.limit;
+        f.InitButton->click();
+        f.RunButton->click();  // ends by itself
+        EXPECT_EQ(f.EA->Generation(), c.generations);
+        EXPECT_EQ(f.EA->EvaluationCount(), c.count);
+        EXPECT_TRUE(f.StopRequested());
+        EXPECT_TRUE(f.ResetButton->isEnabled());
+        EXPECT_TRUE(f.CloseButton->isEnabled());
+    }
 }
 
 TEST_F(RunForm, WriteNeedsARun)
