@@ -171,9 +171,11 @@ TEST_F(BatchForm, SeededBatchGivesTheOptimizerAlonesLines)
         EXPECT_FALSE(form->RunButton->isEnabled());
         // The count criterion ends every run at its value (steady state: the
         // first even count at or above it).
-        if (c.criterion == 0)
-            for (const std::string& l : x.lines)
+        if (c.criterion == 0) {
+            for (const std::string& l : x.lines) {
                 EXPECT_EQ(l.substr(l.rfind(' ') + 1), c.scheme == 0 ? c.value : "502");
+            }
+        }
     }
 }
 

@@ -74,8 +74,9 @@ TEST_F(MainForm, SimulationIsEnabledExactlyWhileAFunctionIsSet)
         EXPECT_TRUE(seen);
         EXPECT_EQ(form.Simulation1->menuAction()->isEnabled(), s.enabled);
         EXPECT_EQ(form.ObjectiveFunction != nullptr, s.enabled);
-        if (form.ObjectiveFunction)
+        if (form.ObjectiveFunction) {
             EXPECT_EQ(form.ObjectiveFunction->NumberOfVariables, s.variables);
+        }
         // The window is freed once it has closed.
         QApplication::processEvents();
         EXPECT_TRUE(form.findChildren<TObjectiveFunctionSetupForm*>().isEmpty());

@@ -233,8 +233,9 @@ TEST_F(ObjectiveForm, FlatOrHugePlotsStayFinite)
         ASSERT_GT(f.HeightField1->Samples().size(), 0u);
         for (const auto& s : f.HeightField1->Samples()) {
             ASSERT_TRUE(std::isfinite(s.z) && std::isfinite(s.nx) && std::isfinite(s.ny) && std::isfinite(s.nz));
-            if (c.flat)
+            if (c.flat) {
                 ASSERT_EQ(s.z, 0.0f);
+            }
         }
         for (TGLBaseSceneObject* o : std::initializer_list<TGLBaseSceneObject*>{f.XArrow, f.YArrow, f.ZArrow, f.XLabel,
                                                                                 f.YLabel, f.ZLabel}) {
