@@ -1,0 +1,565 @@
+#include "plendorapp/ObjectiveFunctionSetupForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "optimizer/Polynomial.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberText.h"
+
+namespace plendor {
+
+using namespace scene3d;
+
+namespace {
+
+constexpr int kSamples = 80;
+
+// Restores a button's enabled state however the scope is left.
+class EnableOnExit {
+public:
+    explicit EnableOnExit(QPushButton* button) : m_button(button) {}
+    ~EnableOnExit() { m_button->setEnabled(true); }
+    EnableOnExit(const EnableOnExit&) = delete;
+    EnableOnExit& operator=(const EnableOnExit&) = delete;
+
+private:
+    QPushButton* m_button;
+};
+
+}  // namespace
+
+TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("ObjectiveFunctionSetupForm");
+    setWindowTitle("Plendor, v1.1: Objective function setup");
+    resize(560, 527);
+
+    auto* outer = new QVBoxLayout(this);
+    QAction* close1 = nullptr;
+    MenuBar = NewFileCloseMenu(this, outer, close1);
+
+    // Function and actions across the top.
+    QGroupBox* functionGroup = NewGroup("GroupBox1", "Objective function:", this);
+    FunctionSelectionComboBox = Named(new QComboBox(functionGroup), "FunctionSelectionComboBox");
+    FunctionSelectionComboBox->addItems({"Psi(x1,x2,...,xn)", "User-defined polynomial"});
+    PolynomialLabel = NewLabel("PolynomialLabel", "Enter polynomial:", functionGroup);
+    PolynomialBox = NewEdit("PolynomialBox", "", functionGroup);
+    PolynomialLabel->hide();
+    PolynomialBox->hide();
+    auto* functionLayout = new QHBoxLayout(functionGroup);
+    functionLayout->addWidget(FunctionSelectionComboBox);
+    functionLayout->addWidget(PolynomialLabel);
+    functionLayout->addWidget(PolynomialBox, 1);
+
+    QGroupBox* actions = NewGroup("GroupBox2", "Actions:", this);
+    ApplyButton = Named(new QPushButton("Set function", actions), "ApplyButton");
+    CloseButton = Named(new QPushButton("Close", actions), "CloseButton");
+    CloseButton->hide();
+    auto* actionsLayout = new QHBoxLayout(actions);
+    actionsLayout->addWidget(ApplyButton);
+    actionsLayout->addWidget(CloseButton);
+
+    auto* top = new QHBoxLayout();
+    top->addWidget(functionGroup, 1);
+    top->addWidget(actions);
+    outer->addLayout(top);
+
+    // Psi parameters and range side by side.
+    PsiParametersGroupBox = NewGroup("PsiParametersGroupBox", "Parameters:", this);
+    OrderBox = NewEdit("OrderBox", "10", PsiParametersGroupBox);
+    AlphaBox = NewEdit("AlphaBox", "0.10", PsiParametersGroupBox);
+    BetaBox = NewEdit("BetaBox", "20.0", PsiParametersGroupBox);
+    auto* psiLayout = new QHBoxLayout(PsiParametersGroupBox);
+    psiLayout->addWidget(NewLabel("Label1", "Order (n):", PsiParametersGroupBox));
+    psiLayout->addWidget(OrderBox);
+    psiLayout->addWidget(NewLabel("Label2", "Alpha: ", PsiParametersGroupBox));
+    psiLayout->addWidget(AlphaBox);
+    psiLayout->addWidget(NewLabel("Label3", "Beta:", PsiParametersGroupBox));
+    psiLayout->addWidget(BetaBox);
+
+    QGroupBox* rangeGroup = NewGroup("GroupBox5", "Variable range:", this);
+    MinRangeBox = NewEdit("MinRangeBox", "-1.000", rangeGroup);
+    MaxRangeBox = NewEdit("MaxRangeBox", "1.000", rangeGroup);
+    auto* rangeLayout = new QHBoxLayout(rangeGroup);
+    rangeLayout->addWidget(NewLabel("Label4", "Minimum: ", rangeGroup));
+    rangeLayout->addWidget(MinRangeBox);
+    rangeLayout->addWidget(NewLabel("Label5", "Maximum:", rangeGroup));
+    rangeLayout->addWidget(MaxRangeBox);
+
+    auto* middle = new QHBoxLayout();
+    middle->addWidget(PsiParametersGroupBox, 1);
+    middle->addWidget(rangeGroup, 1);
+    outer->addLayout(middle);
+
+    QGroupBox* currentGroup = NewGroup("GroupBox7", "Current function", this);
+    CurrentFunctionLabel = NewLabel("CurrentFunctionLabel", "NONE", currentGroup);
+    (new QVBoxLayout(currentGroup))->addWidget(CurrentFunctionLabel);
+    outer->addWidget(currentGroup);
+
+    // The view at the lower left, the plot controls to its right.
+    GLSceneViewer1 = Named(new TGLSceneViewer(this), "GLSceneViewer1");
+    GLSceneViewer1->setMinimumSize(320, 260);
+
+    QGroupBox* plotGroup = NewGroup("GroupBox4", "Plot variables", this);
+    Variable1ComboBox = Named(new QComboBox(plotGroup), "Variable1ComboBox");
+    Variable2ComboBox = Named(new QComboBox(plotGroup), "Variable2ComboBox");
+    Variable1ComboBox->setPlaceholderText("EMPTY");
+    Variable2ComboBox->setPlaceholderText("EMPTY");
+    auto* plotLayout = new QFormLayout(plotGroup);
+    plotLayout->addRow(NewLabel("Label6", "A :", plotGroup), Variable1ComboBox);
+    plotLayout->addRow(NewLabel("Label7", "B :", plotGroup), Variable2ComboBox);
+
+    OtherVariablesGroupBox = NewGroup("OtherVariablesGroupBox", "Remaining variables (constants)", this);
+    VarStringGrid = Named(new QTableWidget(7, 2, OtherVariablesGroupBox), "VarStringGrid");
+    VarStringGrid->horizontalHeader()->hide();
+    VarStringGrid->verticalHeader()->hide();
+    VarStringGrid->verticalHeader()->setDefaultSectionSize(18);
+    VarStringGrid->horizontalHeader()->setStretchLastSection(true);
+    VarStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    VarStringGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    (new QVBoxLayout(OtherVariablesGroupBox))->addWidget(VarStringGrid);
+
+    ShowAxesCheckBox = Named(new QCheckBox("Show axes", this), "ShowAxesCheckBox");
+    VisualizeButton = Named(new QPushButton("Update", this), "VisualizeButton");
+    VisualizeButton->setEnabled(false);
+
+    InfoGroupBox = NewGroup("GroupBox3", "Information:", this);
+    InfoMemo = Named(new QPlainTextEdit(InfoGroupBox), "InfoMemo");
+    InfoMemo->setReadOnly(true);
+    InfoMemo->setFont(QFont("Courier New"));
+    (new QVBoxLayout(InfoGroupBox))->addWidget(InfoMemo);
+    InfoGroupBox->hide();
+
+    auto* side = new QVBoxLayout();
+    side->addWidget(plotGroup);
+    side->addWidget(OtherVariablesGroupBox, 1);
+    side->addWidget(ShowAxesCheckBox);
+    side->addWidget(VisualizeButton);
+    auto* bottom = new QHBoxLayout();
+    bottom->addWidget(GLSceneViewer1, 3);
+    bottom->addLayout(side, 2);
+    outer->addLayout(bottom, 1);
+
+    BuildScene();
+
+    connect(ApplyButton, &QPushButton::clicked, this, platform::Guarded([this] { ApplyButtonClick(); }));
+    connect(CloseButton, &QPushButton::clicked, this, platform::Guarded([this] { CloseButtonClick(); }));
+    connect(VisualizeButton, &QPushButton::clicked, this, platform::Guarded([this] { VisualizeButtonClick(); }));
+    connect(close1, &QAction::triggered, this, platform::Guarded([this] { Close1Click(); }));
+    // Only a person's choice runs these, as with the original lists.
+    connect(FunctionSelectionComboBox, &QComboBox::activated, this,
+            platform::Guarded([this] { FunctionSelectionComboBoxChange(); }));
+    connect(Variable1ComboBox, &QComboBox::activated, this, platform::Guarded([this] { Variable1ComboBoxChange(); }));
+    connect(Variable2ComboBox, &QComboBox::activated, this, platform::Guarded([this] { Variable1ComboBoxChange(); }));
+    connect(ShowAxesCheckBox, &QCheckBox::clicked, this, platform::Guarded([this] { ShowAxesCheckBoxClick(); }));
+    GLSceneViewer1->OnMouseDown = [this](TGLSceneViewer*, TMouseButton button, TShiftState shift, int x, int y) {
+        GLSceneViewer1MouseDown(button, shift, x, y);
+    };
+    GLSceneViewer1->OnMouseMove = [this](TGLSceneViewer*, TShiftState shift, int x, int y) {
+        GLSceneViewer1MouseMove(shift, x, y);
+    };
+}
+
+TObjectiveFunctionSetupForm::~TObjectiveFunctionSetupForm()
+{
+    // The view lets go of the scene before the scene goes.
+    GLSceneViewer1->OnMouseDown = nullptr;
+    GLSceneViewer1->OnMouseMove = nullptr;
+    GLSceneViewer1->SetCamera(nullptr);
+    HeightField1->SetOnGetHeight(nullptr);
+    GLCamera1->SetTargetObject(nullptr);
+    GLScene1.reset();
+}
+
+void TObjectiveFunctionSetupForm::BuildScene()
+{
+    GLScene1 = std::make_unique<TGLScene>();
+    TGLSceneRootObject& root = GLScene1->Objects();
+
+    GLLightSource1 = root.AddNewChild<TGLLightSource>("GLLightSource1");
+    GLLightSource1->SetLightStyle(lsOmni);
+    GLLightSource1->Position.SetPoint(30, 50, 100);
+    GLLightSource1->SetConstAttenuation(1);
+
+    GLLightSource2 = root.AddNewChild<TGLLightSource>("GLLightSource2");
+    GLLightSource2->SetLightStyle(lsSpot);
+    GLLightSource2->SetSpotCutOff(180);
+    GLLightSource2->Position.SetPoint(1, 1, 100);
+    GLLightSource2->SetConstAttenuation(1);
+    GLLightSource2->SetLinearAttenuation(0.02);
+
+    // Every plot object hangs below the surface, so x is A, y is B, z is F.
+    HeightField1 = root.AddNewChild<TGLHeightField>("HeightField1");
+    HeightField1->SetRollAngle(90);
+    HeightField1->SetTwoSided(true);
+    HeightField1->SetColorMode(hfcmNone);
+
+    FocalDummyCube = HeightField1->AddNewChild<TGLDummyCube>("FocalDummyCube");
+    FocalDummyCube->Position.SetPoint(1, 1, 0);
+
+    GLCamera1 = FocalDummyCube->AddNewChild<TGLCamera>("GLCamera1");
+    GLCamera1->Position.SetPoint(5, -5, 6);
+    GLCamera1->Up.SetPoint(0, 0, 1);
+    GLCamera1->SetFocalLength(60);
+    GLCamera1->SetDepthOfView(100);
+    GLCamera1->SetTargetObject(FocalDummyCube);
+
+    auto arrow = [this](const char* name, const TVector3& direction, const TVector3& up) {
+        auto* a = HeightField1->AddNewChild<TGLArrowLine>(name);
+        a->SetBottomRadius(0.03);
+        a->SetTopRadius(0.03);
+        a->SetTopArrowHeadHeight(0.15);
+        a->SetTopArrowHeadRadius(0.06);
+        a->SetParts(alLine | alTopArrow);
+        a->SetOrientation(direction, up);
+        return a;
+    };
+    XArrow = arrow("XArrow", {1, 0, 0}, {0, 0, -1});
+    YArrow = arrow("YArrow", {0, 1, 0}, {0, 0, -1});
+    ZArrow = arrow("ZArrow", {0, 0, 1}, {0, 1, 0});
+
+    auto label = [this](const char* name, const char* text, const TColorVector& colour, const TVector3& facing) {
+        auto* t = HeightField1->AddNewChild<TGLSpaceText>(name);
+        t->SetText(text);
+        t->SetFontName("Arial");
+        t->SetExtrusion(0.05);
+        t->Scale.SetPoint(0.5, 0.5, 1);
+        t->SetAlignment(taCenter);
+        t->SetOrientation(facing, {0, 0, 1});
+        t->Material.FrontProperties.Diffuse.SetColor(colour);
+        // The letters stand upright while the lights shine from above: a glow
+        // of their own colour keeps them readable from every side.
+        t->Material.FrontProperties.Emission.SetColor(0.7 * colour.R, 0.7 * colour.G, 0.7 * colour.B, 1);
+        return t;
+    };
+    XLabel = label("XLabel", "A", {1, 0, 0, 1}, {0, 1, 0});
+    YLabel = label("YLabel", "B", {0, 0.5f, 0, 1}, {1, 0, 0});
+    ZLabel = label("ZLabel", "F", {1, 0.5f, 0, 1}, {0, -1, 0});
+
+    GLSceneViewer1->Buffer.BackgroundColor.SetColor(0, 0, 0, 1);
+    GLSceneViewer1->SetCamera(GLCamera1);
+}
+
+void TObjectiveFunctionSetupForm::InitializeForm()
+{
+    FunctionSelectionComboBox->setCurrentIndex(0);
+    ShowFunctionInfo();
+    const float step = SamplingStep(kSamples, 0.0f, 3.0f);
+    HeightField1->SetXSamplingScale(0, 3, step);
+    HeightField1->SetYSamplingScale(0, 3, step);
+    FocalDummyCube->Position.SetX(1.5);
+    FocalDummyCube->Position.SetY(1.5);
+    AxesFromOrigin = true;
+    ApplyShowAxes();
+    Order = 10;
+    Alpha = 0.1;
+    Beta = 20.0;
+    auto psi = std::make_unique<TPsi>();
+    psi->SetParameters(Order, Alpha, Beta);
+    ObjectiveFunction = std::move(psi);
+    CurrentFunctionLabel->setText(FunctionSelectionComboBox->currentText() +
+                                  Q(platform::Format(", Order %d, Alpha %.3f, Beta %.3f", Order, Alpha, Beta)));
+    MinRange = ReadFloat(MinRangeBox, "Minimum");
+    MaxRange = ReadFloat(MaxRangeBox, "Maximum");
+    ObjectiveFunction->SetRange(MinRange, MaxRange);
+    FillVariableCombos();
+    Variable1ComboBox->setCurrentIndex(0);
+    Variable2ComboBox->setCurrentIndex(1);
+    FillConstantsGrid();
+    VisualizeButton->click();
+}
+
+void TObjectiveFunctionSetupForm::ShowFunctionInfo()
+{
+    InfoMemo->clear();
+    if (FunctionSelectionComboBox->currentIndex() == 0)
+        InfoMemo->setPlainText(
+            "Psi(x) = (exp(-alpha*|x|^2) * S(x) / n + 1) / 2,\n"
+            "S(x) = sum over i = 1..n of cos(sqrt(i) * beta * x_i * P_i(x)),\n"
+            "P_i(x) = sum over j = 1..i of j * x_j;\n"
+            "the maximum, 1, lies at the origin.");
+}
+
+void TObjectiveFunctionSetupForm::FunctionSelectionComboBoxChange()
+{
+    const bool polynomial = FunctionSelectionComboBox->currentIndex() == 1;
+    PolynomialLabel->setVisible(polynomial);
+    PolynomialBox->setVisible(polynomial);
+    PsiParametersGroupBox->setVisible(!polynomial);
+}
+
+void TObjectiveFunctionSetupForm::ApplyButtonClick()
+{
+    HeightField1->SetOnGetHeight(nullptr);
+    ObjectiveFunction.reset();
+    // Until a function stands, the window holds none and offers nothing to plot.
+    auto failed = [this] {
+        ObjectiveFunction.reset();
+        FillVariableCombos();
+        FillConstantsGrid();
+    };
+    std::unique_ptr<TMathematicalFunction> function;
+    bool parseFailed = false;
+    try {
+        if (FunctionSelectionComboBox->currentIndex() == 0) {
+            const int order = ReadInt(OrderBox, "Order (n)");
+            const double alpha = ReadFloat(AlphaBox, "Alpha");
+            const double beta = ReadFloat(BetaBox, "Beta");
+            if (order < 1 || order > MaxOrder) {
+                CurrentFunctionLabel->setText("NONE");
+                failed();
+                platform::ShowMessage("Order (n) must be between 1 and " + std::to_string(MaxOrder) + ".");
+                return;
+            }
+            Order = order;
+            Alpha = alpha;
+            Beta = beta;
+            auto psi = std::make_unique<TPsi>();
+            psi->SetParameters(Order, Alpha, Beta);
+            function = std::move(psi);
+            CurrentFunctionLabel->setText(FunctionSelectionComboBox->currentText() +
+                                          Q(platform::Format(", Order %d, Alpha %.3f, Beta %.3f", Order, Alpha, Beta)));
+        } else {
+            CurrentFunctionLabel->setText(PolynomialBox->text());
+            auto polynomial = std::make_unique<TPolynomial>();
+            polynomial->SetText(PolynomialBox->text().toStdString());
+            try {
+                polynomial->Parse();
+                function = std::move(polynomial);
+            } catch (const platform::Exception&) {
+                parseFailed = true;
+                platform::ShowMessage("Parse error.");
+            }
+        }
+        MinRange = ReadFloat(MinRangeBox, "Minimum");
+        MaxRange = ReadFloat(MaxRangeBox, "Maximum");
+    } catch (...) {
+        if (!parseFailed)
+            CurrentFunctionLabel->setText("NONE");
+        failed();
+        throw;
+    }
+    if (parseFailed) {
+        failed();
+        return;
+    }
+    ObjectiveFunction = std::move(function);
+    ObjectiveFunction->SetRange(MinRange, MaxRange);
+    FillVariableCombos();
+    if (ObjectiveFunction->NumberOfVariables >= 2) {
+        Variable1ComboBox->setCurrentIndex(0);
+        Variable2ComboBox->setCurrentIndex(1);
+        FillConstantsGrid();
+        VisualizeButton->click();
+    } else {
+        Variable1ComboBox->setCurrentIndex(Variable1ComboBox->count() > 0 ? 0 : -1);
+        Variable2ComboBox->setCurrentIndex(Variable2ComboBox->count() > 0 ? 0 : -1);
+        FillConstantsGrid();
+    }
+}
+
+void TObjectiveFunctionSetupForm::FillVariableCombos()
+{
+    Variable1ComboBox->clear();
+    Variable2ComboBox->clear();
+    const int n = ObjectiveFunction ? ObjectiveFunction->NumberOfVariables : 0;
+    if (ObjectiveFunction) {
+        QStringList names;
+        for (int i = 1; i <= n; ++i)
+            names << Q(platform::Format("x%d", i));
+        Variable1ComboBox->addItems(names);
+        Variable2ComboBox->addItems(names);
+        Variable1ComboBox->setCurrentIndex(n > 0 ? 0 : -1);
+        Variable2ComboBox->setCurrentIndex(n > 0 ? 0 : -1);
+    }
+    VisualizeButton->setEnabled(n >= 2);
+}
+
+void TObjectiveFunctionSetupForm::FillConstantsGrid()
+{
+    VarStringGrid->clearContents();
+    if (!ObjectiveFunction)
+        return;
+    const int n = ObjectiveFunction->NumberOfVariables;
+    const int a = Variable1ComboBox->currentIndex() + 1;
+    const int b = Variable2ComboBox->currentIndex() + 1;
+    if (n > 2) {
+        OtherVariablesGroupBox->show();
+        VarStringGrid->setRowCount(n - 2);
+        int row = 0;
+        for (int i = 1; i <= n && row < n - 2; ++i) {
+            if (i == a || i == b)
+                continue;
+            auto* name = new QTableWidgetItem(Q(platform::Format("x%d", i)));
+            name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+            VarStringGrid->setItem(row, 0, name);
+            VarStringGrid->setItem(row, 1, new QTableWidgetItem(Q(platform::Format("%.1f", 0.0))));
+            ++row;
+        }
+    } else {
+        VarStringGrid->setRowCount(1);
+        OtherVariablesGroupBox->hide();
+    }
+}
+
+void TObjectiveFunctionSetupForm::Variable1ComboBoxChange() { FillConstantsGrid(); }
+
+void TObjectiveFunctionSetupForm::ReadConstants(TVector& v) const
+{
+    const int n = ObjectiveFunction ? ObjectiveFunction->NumberOfVariables : 0;
+    const int a = Variable1ComboBox->currentIndex() + 1;
+    const int b = Variable2ComboBox->currentIndex() + 1;
+    int row = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (i == a || i == b)
+            continue;
+        const QTableWidgetItem* cell = VarStringGrid->item(row, 1);
+        const std::string caption = platform::Format("x%d", i);
+        const std::string text = cell ? cell->text().toStdString() : std::string();
+        try {
+            v.SetVal(i, platform::StrToFloat(text));
+        } catch (const platform::EConvertError& e) {
+            throw platform::EConvertError(caption + ": " + e.what() + ".");
+        }
+        ++row;
+    }
+}
+
+float TObjectiveFunctionSetupForm::EvaluateAt(float a, float b)
+{
+    if (!ObjectiveFunction)
+        return 0.0f;
+    Point_.SetVal(Variable1ComboBox->currentIndex() + 1, a);
+    Point_.SetVal(Variable2ComboBox->currentIndex() + 1, b);
+    return float(ObjectiveFunction->Evaluate(Point_));
+}
+
+void TObjectiveFunctionSetupForm::ComputePlotRange()
+{
+    TPlotRanges r;
+    r.AMin = r.BMin = float(ReadFloat(MinRangeBox, "Minimum"));
+    r.AMax = r.BMax = float(ReadFloat(MaxRangeBox, "Maximum"));
+    TVector point(ObjectiveFunction ? ObjectiveFunction->NumberOfVariables : 0);
+    ReadConstants(point);
+    Point_ = point;
+    const float stepA = SamplingStep(kSamples, r.AMin, r.AMax);
+    const float stepB = SamplingStep(kSamples, r.BMin, r.BMax);
+    // Values the plot cannot place (an overflow to infinity) take no part in the range.
+    bool any = false;
+    auto take = [&](float f) {
+        if (!std::isfinite(f))
+            return;
+        if (!any) {
+            r.FMin = r.FMax = f;
+            any = true;
+        }
+        if (f > r.FMax)
+            r.FMax = f;
+        if (f < r.FMin)
+            r.FMin = f;
+    };
+    take(EvaluateAt(r.AMin, r.BMin));
+    for (int i = 0; i < kSamples; ++i)
+        for (int j = 0; j < kSamples; ++j)
+            take(EvaluateAt(r.AMin + float(i) * stepA, r.BMin + float(j) * stepB));
+    Plot = r;
+}
+
+void TObjectiveFunctionSetupForm::PlaceAxes()
+{
+    const TVector3 o{Plot.AToPlotX(0.0f), Plot.BToPlotY(0.0f), Plot.FToPlotZ(0.0f)};
+    const double hx = 1.3f * HeightField1->XSamplingScale().Max;
+    const double hy = 1.3f * HeightField1->YSamplingScale().Max;
+    const double hz = 1.3f * Plot.FToPlotZ(Plot.FMax);
+    XArrow->SetHeight(hx);
+    YArrow->SetHeight(hy);
+    ZArrow->SetHeight(hz);
+    XArrow->Position.SetPoint(o);
+    YArrow->Position.SetPoint(o);
+    ZArrow->Position.SetPoint(o);
+    if (AxesFromOrigin) {
+        XArrow->Position.Translate({hx / 2, 0, 0});
+        YArrow->Position.Translate({0, hy / 2, 0});
+        ZArrow->Position.Translate({0, 0, hz / 2});
+    }
+    XLabel->Position.SetPoint(o.X + hx, o.Y, o.Z + 0.1);
+    YLabel->Position.SetPoint(o.X, o.Y + hy, o.Z + 0.1);
+    ZLabel->Position.SetPoint(o.X, o.Y, o.Z + hz);
+}
+
+void TObjectiveFunctionSetupForm::ApplyShowAxes()
+{
+    const bool show = ShowAxesCheckBox->isChecked();
+    for (TGLBaseSceneObject* o : std::initializer_list<TGLBaseSceneObject*>{XArrow, YArrow, ZArrow, XLabel, YLabel, ZLabel})
+        o->SetVisible(show);
+}
+
+void TObjectiveFunctionSetupForm::ShowAxesCheckBoxClick() { ApplyShowAxes(); }
+
+void TObjectiveFunctionSetupForm::VisualizeButtonClick()
+{
+    if (Variable1ComboBox->currentIndex() == Variable2ComboBox->currentIndex()) {
+        platform::ShowMessage("Please select two different variables (A<>B).");
+        return;
+    }
+    VisualizeButton->setEnabled(false);
+    EnableOnExit enable(VisualizeButton);
+    ComputePlotRange();
+    PlaceAxes();
+    HeightField1->SetOnGetHeight(
+        [this](float x, float y, float& z, TColorVector& color) { HeightFieldGetHeight(x, y, z, color); });
+}
+
+void TObjectiveFunctionSetupForm::HeightFieldGetHeight(float x, float y, float& z, TColorVector& color)
+{
+    z = Plot.FToPlotZ(EvaluateAt(Plot.PlotXToA(x), Plot.PlotYToB(y)));
+    // Blue at -1 to red at +1; shown only where a colour mode is chosen.
+    const float t = (z + 1.0f) / 2.0f;
+    color = {t, 0.0f, 1.0f - t, 1.0f};
+}
+
+void TObjectiveFunctionSetupForm::GLSceneViewer1MouseDown(TMouseButton, TShiftState, int x, int y)
+{
+    LastMouseX = x;
+    LastMouseY = y;
+}
+
+void TObjectiveFunctionSetupForm::GLSceneViewer1MouseMove(TShiftState shift, int x, int y)
+{
+    const int dx = LastMouseX - x;
+    const int dy = LastMouseY - y;
+    LastMouseX = x;
+    LastMouseY = y;
+    if ((shift & ssLeft) && (shift & ssRight)) {
+        // Four pixels upward take the camera 10 % farther away.
+        GLCamera1->AdjustDistanceToTarget(std::pow(1.1, double(dy) / 4.0));
+    } else if (shift == ssRight) {
+        GLCamera1->MoveAroundTarget(dy, dx);
+    } else if (shift == ssLeft) {
+        const double ratio = GLCamera1->DistanceToTarget() * 0.12 / GLCamera1->FocalLength();
+        FocalDummyCube->Position.Translate(GLCamera1->ScreenDeltaToVectorXY(-dy, -dx, ratio));
+        GLCamera1->TransformationChanged();
+    }
+    GLLightSource2->Position.SetPoint(GLCamera1->Position.AsVector());
+}
+
+void TObjectiveFunctionSetupForm::Close1Click() { accept(); }
+
+void TObjectiveFunctionSetupForm::CloseButtonClick() { accept(); }
+
+}  // namespace plendor

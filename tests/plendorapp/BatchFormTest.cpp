@@ -1,0 +1,300 @@
+// The batch-run window against the optimizer driven alone, its bad boxes and
+// the ways a batch or a run ends.
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cmath>
+
+#include "PlendorTestSupport.h"
+#include "optimizer/Polynomial.h"
+#include "platform/Random.h"
+#include "plendorapp/EABatchRunForm.h"
+
+using namespace plendor;
+using namespace plendortest;
+
+namespace {
+
+struct BatchExpected {
+    std::vector<std::string> lines;
+    std::string maxFitness, evaluations;
+};
+
+// The batch as designed, with the optimizer alone.
+BatchExpected BatchAlone(const TEAParameters& p, const TMathematicalFunction& f, std::uint32_t seed, int runs,
+                         bool onFitness, double value)
+{
+    BatchExpected x;
+    platform::SetRandSeed(seed);
+    std::vector<double> bests, counts;
+    for (int r = 0; r < std::max(runs, 1); ++r) {
+        std::unique_ptr<TEA> ea = BuildRun(p, f);
+        double best = -1e20;
+        bool done = false;
+        auto line = [&] {
+            x.lines.push_back(platform::Format("%d  %14.10f  %d", r + 1, best, ea->EvaluationCount()));
+            done = true;
+        };
+        auto judge = [&](double fitness) {
+            if (fitness > best) {
+                best = fitness;
+                if (onFitness && best >= value && !done)
+                    line();
+            }
+        };
+        if (p.ReplacementScheme == 0) {
+            while (!done) {
+                for (int i = 1; i <= ea->Population().GetNumberOfIndividuals(); ++i) {
+                    TAgent& a = ea->Population().GetVal(i);
+                    a.Decode();
+                    a.Evaluate();
+                    if (!done)
+                        ea->CountEvaluation();
+                    judge(a.Fitness);
+                    if (!onFitness && ea->EvaluationCount() >= int(value) && !done)
+                        line();
+                }
+                ea->MakeNewGeneration();
+            }
+        } else {
+            ea->EvaluatePopulation();
+            best = ea->Population().GetMaximumFitness();
+            if (onFitness && best >= value)
+                line();
+            while (!done) {
+                const int w = ea->Population().GetIndexOfWorst(), s = ea->Population().GetIndexOfSecondWorst();
+                ea->MakeNewGeneration();
+                for (int i : {w, s}) {
+                    TAgent& a = ea->Population().GetVal(i);
+                    a.Decode();
+                    a.Evaluate();
+                    ea->CountEvaluation();
+                    judge(a.Fitness);
+                }
+                if (!onFitness && ea->EvaluationCount() >= int(value) && !done)
+                    line();
+            }
+        }
+        bests.push_back(best);
+        counts.push_back(ea->EvaluationCount());
+    }
+    auto meanStd = [](const std::vector<double>& v, double& mean, double& sd) {
+        double s = 0;
+        for (double e : v)
+            s += e;
+        mean = s / double(v.size());
+        double q = 0;
+        for (double e : v)
+            q += (e - mean) * (e - mean);
+        sd = std::sqrt(q / double(v.size()));
+    };
+    double m, sd;
+    meanStd(bests, m, sd);
+    x.maxFitness = "Max fitness, avg: " + platform::Format("%14.10f", m) + ", std: " + platform::Format("%14.10f", sd);
+    meanStd(counts, m, sd);
+    x.evaluations =
+        "Number of eval. ind., avg: " + platform::Format("%14.2f", m) + ", std: " + platform::Format("%14.2f", sd);
+    return x;
+}
+
+std::vector<std::string> Lines(const QPlainTextEdit* memo)
+{
+    std::vector<std::string> v;
+    const QString text = memo->toPlainText();
+    if (!text.isEmpty())
+        for (const QString& l : text.split('\n'))
+            v.push_back(l.toStdString());
+    return v;
+}
+
+class BatchForm : public ::testing::Test {
+protected:
+    BatchForm()
+    {
+        psi.SetParameters(4, 0.1, 20.0);
+        psi.SetRange(-1, 1);
+        sum.SetText("x1 + x2");
+        sum.Parse();
+        sum.SetRange(-1, 1);
+        params.PopulationSize = 20;
+    }
+    std::unique_ptr<TEABatchRunForm> NewForm(TMathematicalFunction& f)
+    {
+        auto form = std::make_unique<TEABatchRunForm>();
+        form->SetEAParameters(&params);
+        form->SetObjectiveFunction(&f);
+        form->show();
+        return form;
+    }
+
+    BoxCatcher boxes;
+    TPsi psi;
+    TPolynomial sum;  // at most 2, reached at (1, 1)
+    TEAParameters params;
+};
+
+TEST_F(BatchForm, SeededBatchGivesTheOptimizerAlonesLines)
+{
+    struct Case {
+        const char* name;
+        int scheme;
+        bool polynomial;
+        int criterion;
+        const char* value;
+        const char* runs;
+        const char* seed;
+        std::uint32_t seedValue;
+    };
+    const Case cases[] = {
+        {"generational, count", 0, false, 0, "1000", "3", "12411", 12411u},
+        {"steady state, count", 1, false, 0, "501", "3", "12411", 12411u},
+        {"generational, fitness, negative seed", 0, true, 1, "1.99", "3", "-5", 0xFFFFFFFBu},
+        {"steady state, fitness", 1, true, 1, "1.99", "2", "99", 99u},
+        {"no run asked for: one is made", 0, false, 0, "50", "0", "1", 1u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        params.ReplacementScheme = std::uint8_t(c.scheme);
+        TMathematicalFunction& f = c.polynomial ? static_cast<TMathematicalFunction&>(sum) : psi;
+        auto form = NewForm(f);
+        form->TerminationCriterionRadioGroup->SetItemIndex(c.criterion);
+        form->TerminationValueBox->setText(c.value);
+        form->NRunsBox->setText(c.runs);
+        form->RandSeedBox->setText(c.seed);
+        form->RunButton->click();
+        ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+        const BatchExpected x = BatchAlone(params, f, c.seedValue, std::atoi(c.runs), c.criterion == 1,
+                                           std::atof(c.value));
+        EXPECT_EQ(Lines(form->ProgressMemo), x.lines);
+        EXPECT_EQ(Text(form->MaxFitAvgStdLabel), x.maxFitness);
+        EXPECT_EQ(Text(form->NEvalsAvgStdLabel), x.evaluations);
+        EXPECT_FALSE(form->RunButton->isEnabled());
+        // The count criterion ends every run at its value (steady state: the
+        // first even count at or above it).
+        if (c.criterion == 0) {
+            for (const std::string& l : x.lines) {
+                EXPECT_EQ(l.substr(l.rfind(' ') + 1), c.scheme == 0 ? c.value : "502");
+            }
+        }
+    }
+}
+
+TEST_F(BatchForm, ABadBoxLeavesTheWindowReady)
+{
+    struct Case {
+        QLineEdit* TEABatchRunForm::*box;
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {&TEABatchRunForm::NRunsBox, "abc", "Number of EA runs"},
+        {&TEABatchRunForm::TerminationValueBox, "1e5", "Termination value"},
+        {&TEABatchRunForm::RandSeedBox, "12411.5", "Rand seed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto form = NewForm(psi);
+        (form.get()->*c.box)->setText(c.text);
+        const std::size_t before = boxes.Boxes.size();
+        form->RunButton->click();
+        ASSERT_EQ(boxes.Boxes.size(), before + 1);
+        EXPECT_NE(boxes.Last().find(c.named), std::string::npos) << boxes.Last();
+        EXPECT_TRUE(form->RunButton->isEnabled());
+        EXPECT_TRUE(form->StopButton->isEnabled());
+        EXPECT_TRUE(form->ProgressMemo->toPlainText().isEmpty());
+        EXPECT_EQ(Text(form.get()->*c.box), c.text);
+    }
+}
+
+// Steady state, fitness criterion: a run whose first population already holds
+// the target ends at once, with the population size as its count.
+TEST_F(BatchForm, SteadyStateRunStartingAtItsTargetEndsAtOnce)
+{
+    params.ReplacementScheme = 1;
+    auto form = NewForm(sum);
+    form->TerminationCriterionRadioGroup->SetItemIndex(1);
+    form->TerminationValueBox->setText("-5");
+    form->NRunsBox->setText("2");
+    form->RunButton->click();
+    const std::vector<std::string> lines = Lines(form->ProgressMemo);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 3), "1  ");
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 4), "  20");
+    EXPECT_EQ(lines, BatchAlone(params, sum, 12411, 2, true, -5).lines);
+    EXPECT_NE(Text(form->MaxFitnessLabel), "Maximum fitness:");
+    EXPECT_EQ(Text(form->NEvalsAvgStdLabel),
+              "Number of eval. ind., avg: " + platform::Format("%14.2f", 20.0) + ", std: " +
+                  platform::Format("%14.2f", 0.0));
+}
+
+// A target above the maximum is never reached: Close still ends the run (no
+// line) and the window goes once the handler has returned.
+TEST_F(BatchForm, CloseEndsARunThatNeverReachesItsTarget)
+{
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        params.ReplacementScheme = std::uint8_t(scheme);
+        auto form = NewForm(sum);
+        form->TerminationCriterionRadioGroup->SetItemIndex(1);
+        form->TerminationValueBox->setText("5");
+        TEABatchRunForm* f = form.get();
+        bool stillOpen = false;
+        QTimer::singleShot(40, f, [f, &stillOpen] {
+            f->StopButton->click();  // Stop waits for the end of the run: nothing happens yet
+            f->CloseButton->click();
+            stillOpen = f->isVisible();
+        });
+        form->RunButton->click();
+        EXPECT_TRUE(stillOpen);
+        EXPECT_TRUE(form->ProgressMemo->toPlainText().isEmpty());
+        EXPECT_TRUE(form->MaxFitAvgStdLabel->text().isEmpty());
+        QApplication::processEvents();
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+// Before a count would pass the largest 32-bit integer a run ends as if its
+// criterion were met: one line at the limit (steady state: the last even
+// count below it), also under a target that is never reached.
+TEST_F(BatchForm, EvaluationCountNeverOverflows)
+{
+    EXPECT_EQ(TEABatchRunForm().CountLimit, 2147483647);
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        params.ReplacementScheme = std::uint8_t(scheme);
+        auto form = NewForm(sum);
+        form->CountLimit = 51;
+        form->TerminationCriterionRadioGroup->SetItemIndex(1);
+        form->TerminationValueBox->setText("5");
+        form->NRunsBox->setText("2");
+        form->RunButton->click();
+        const std::vector<std::string> lines = Lines(form->ProgressMemo);
+        ASSERT_EQ(lines.size(), 2u);
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.substr(l.rfind(' ') + 1), scheme == 0 ? "51" : "50");
+        EXPECT_FALSE(form->NEvalsAvgStdLabel->text().isEmpty());
+    }
+}
+
+TEST_F(BatchForm, StopEndsTheBatchBetweenRuns)
+{
+    auto form = NewForm(psi);
+    form->TerminationValueBox->setText("3000");
+    form->NRunsBox->setText("50");
+    // Stop before Run does nothing.
+    form->StopButton->click();
+    EXPECT_TRUE(form->StopButton->isEnabled());
+    TEABatchRunForm* f = form.get();
+    QTimer::singleShot(30, f, [f] { f->StopButton->click(); });
+    form->RunButton->click();
+    EXPECT_FALSE(form->StopButton->isEnabled());
+    const std::vector<std::string> lines = Lines(form->ProgressMemo);
+    ASSERT_GE(lines.size(), 1u);
+    ASSERT_LT(lines.size(), 50u);
+    const BatchExpected x = BatchAlone(params, psi, 12411, int(lines.size()), false, 3000);
+    EXPECT_EQ(lines, x.lines);
+    EXPECT_EQ(Text(form->MaxFitAvgStdLabel), x.maxFitness);
+    EXPECT_EQ(form->FileNameBox->text().left(12).toStdString(), "BatchOutput_");
+}
+
+}  // namespace

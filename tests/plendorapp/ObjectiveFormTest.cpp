@@ -1,0 +1,323 @@
+// The objective-function window: function, lists, grid, the surface and the mouse.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+#include <cmath>
+#include <limits>
+
+#include "PlendorTestSupport.h"
+#include "plendorapp/ObjectiveFunctionSetupForm.h"
+
+using namespace plendor;
+using namespace plendortest;
+using namespace scene3d;
+
+namespace {
+
+class ObjectiveForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        form.InitializeForm();
+        QApplication::processEvents();
+    }
+
+    void SetPolynomial(const char* text)
+    {
+        form.FunctionSelectionComboBox->setCurrentIndex(1);
+        form.FunctionSelectionComboBoxChange();
+        form.PolynomialBox->setText(text);
+        form.ApplyButton->click();
+    }
+
+    std::vector<std::string> Column(int c) const
+    {
+        std::vector<std::string> v;
+        for (int r = 0; r < form.VarStringGrid->rowCount(); ++r) {
+            const QTableWidgetItem* item = form.VarStringGrid->item(r, c);
+            v.push_back(item ? item->text().toStdString() : "");
+        }
+        return v;
+    }
+
+    static std::vector<std::string> Items(const QComboBox* box)
+    {
+        std::vector<std::string> v;
+        for (int i = 0; i < box->count(); ++i)
+            v.push_back(box->itemText(i).toStdString());
+        return v;
+    }
+
+    const TGLHeightField::Sample& SampleAt(int i, int j) const
+    {
+        return form.HeightField1->Samples()[std::size_t(j) * form.HeightField1->SamplesX() + i];
+    }
+
+    BoxCatcher boxes;
+    TObjectiveFunctionSetupForm form;
+};
+
+TEST_F(ObjectiveForm, OpensWithPsiOfOrderTenPlotted)
+{
+    EXPECT_EQ(Text(form.CurrentFunctionLabel), "Psi(x1,x2,...,xn), Order 10, Alpha 0.100, Beta 20.000");
+    const std::vector<std::string> names{"x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9", "x10"};
+    EXPECT_EQ(Items(form.Variable1ComboBox), names);
+    EXPECT_EQ(Items(form.Variable2ComboBox), names);
+    EXPECT_EQ(form.Variable1ComboBox->currentIndex(), 0);
+    EXPECT_EQ(form.Variable2ComboBox->currentIndex(), 1);
+    EXPECT_EQ(Column(0), std::vector<std::string>({"x3", "x4", "x5", "x6", "x7", "x8", "x9", "x10"}));
+    EXPECT_EQ(Column(1), std::vector<std::string>(8, "0.0"));
+    EXPECT_TRUE(form.OtherVariablesGroupBox->isVisible());
+    EXPECT_FALSE(form.XArrow->Visible());
+    EXPECT_FALSE(form.ZLabel->Visible());
+    EXPECT_TRUE(form.VisualizeButton->isEnabled());
+    // 80 x 80 samples over [0, 3]; heights span [0, 1], the top (Psi = 1) at the origin.
+    ASSERT_EQ(form.HeightField1->SamplesX(), 80);
+    ASSERT_EQ(form.HeightField1->SamplesY(), 80);
+    float lo = 1e9f, hi = -1e9f;
+    for (const auto& s : form.HeightField1->Samples()) {
+        lo = std::min(lo, s.z);
+        hi = std::max(hi, s.z);
+    }
+    EXPECT_NEAR(lo, 0.0, 1e-4);
+    EXPECT_NEAR(hi, 1.0, 1e-4);
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+    std::unique_ptr<TMathematicalFunction> f = form.GetObjectiveFunction();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->NumberOfVariables, 10);
+    EXPECT_EQ(f->MinRange, -1.0);
+    EXPECT_EQ(f->MaxRange, 1.0);
+}
+
+TEST_F(ObjectiveForm, ChoosingBResetsTheConstants)
+{
+    form.VarStringGrid->item(0, 1)->setText("0.5");
+    form.Variable2ComboBox->setCurrentIndex(4);
+    emit form.Variable2ComboBox->activated(4);
+    EXPECT_EQ(Column(0), std::vector<std::string>({"x2", "x3", "x4", "x6", "x7", "x8", "x9", "x10"}));
+    EXPECT_EQ(Column(1), std::vector<std::string>(8, "0.0"));
+}
+
+// x1 + x2 over [-1, 1] runs from -2 to 2: height (a + b + 2) / 4.
+TEST_F(ObjectiveForm, TwoVariablePolynomialIsPlotted)
+{
+    SetPolynomial("x1 + x2");
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+    EXPECT_EQ(Text(form.CurrentFunctionLabel), "x1 + x2");
+    EXPECT_FALSE(form.OtherVariablesGroupBox->isVisible());
+    EXPECT_EQ(Items(form.Variable1ComboBox), std::vector<std::string>({"x1", "x2"}));
+    EXPECT_FLOAT_EQ(form.Plot.FMin, -2.0f);
+    EXPECT_FLOAT_EQ(form.Plot.FMax, 2.0f);
+    EXPECT_NEAR(SampleAt(0, 0).z, 0.0, 1e-6);
+    EXPECT_NEAR(SampleAt(79, 79).z, 1.0, 1e-5);
+    EXPECT_NEAR(SampleAt(0, 79).z, 0.5, 1e-5);
+    EXPECT_NEAR(SampleAt(40, 0).z, (-1 + 2 * (40 * 3.0 / 79) / 3 + 1) / 4, 1e-5);
+    // A constant typed for a third variable takes part: x1 + x2 + x3 at x3 = 1.
+    SetPolynomial("x1 + x2 + 2x3");
+    ASSERT_EQ(Column(0), std::vector<std::string>({"x3"}));
+    form.VarStringGrid->item(0, 1)->setText("1");
+    form.VisualizeButton->click();
+    EXPECT_FLOAT_EQ(form.Plot.FMin, 0.0f);
+    EXPECT_FLOAT_EQ(form.Plot.FMax, 4.0f);
+    // A constant that is not a number: the message names it, the plot stays.
+    form.VarStringGrid->item(0, 1)->setText("one");
+    form.VisualizeButton->click();
+    EXPECT_NE(boxes.Last().find("x3"), std::string::npos) << boxes.Last();
+    EXPECT_FLOAT_EQ(form.Plot.FMax, 4.0f);
+    EXPECT_TRUE(form.VisualizeButton->isEnabled());
+}
+
+TEST_F(ObjectiveForm, OneVariablePolynomialIsNotPlotted)
+{
+    SetPolynomial("3x1^2 - 2");
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+    EXPECT_FALSE(form.VisualizeButton->isEnabled());
+    EXPECT_FALSE(form.HeightField1->OnGetHeight());
+    EXPECT_EQ(form.HeightField1->Samples().size(), 0u);
+    EXPECT_EQ(form.Variable1ComboBox->currentIndex(), 0);
+    EXPECT_EQ(form.Variable2ComboBox->currentIndex(), 0);
+    EXPECT_NE(form.GetObjectiveFunction(), nullptr);
+}
+
+// Every failed Set function leaves no function, nothing plotted and the label
+// "NONE", or the rejected text after a parse error.
+TEST_F(ObjectiveForm, FailedSetFunctionLeavesNone)
+{
+    struct Case {
+        const char* name;
+        int function;
+        const char* order;
+        const char* minimum;
+        const char* polynomial;
+        const char* label;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"order 0", 0, "0", "-1", "", "NONE", "Order (n) must be between 1 and 1000."},
+        {"order 1001", 0, "1001", "-1", "", "NONE", "Order (n) must be between 1 and 1000."},
+        {"order not a number", 0, "ten", "-1", "", "NONE", "Order (n)"},
+        {"range not a number", 0, "10", "low", "", "NONE", "Minimum"},
+        {"parse error", 1, "10", "-1", "x1 +* 2", "x1 +* 2", "Parse error."},
+        {"index too high", 1, "10", "-1", "x1001", "x1001", "Parse error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCatcher caught;
+        TObjectiveFunctionSetupForm f;
+        f.show();
+        f.InitializeForm();
+        f.FunctionSelectionComboBox->setCurrentIndex(c.function);
+        f.FunctionSelectionComboBoxChange();
+        f.OrderBox->setText(c.order);
+        f.MinRangeBox->setText(c.minimum);
+        f.PolynomialBox->setText(c.polynomial);
+        f.ApplyButton->click();
+        ASSERT_FALSE(caught.Boxes.empty());
+        EXPECT_NE(caught.Boxes.front().text.find(c.message), std::string::npos) << caught.Boxes.front().text;
+        EXPECT_EQ(Text(f.CurrentFunctionLabel), c.label);
+        EXPECT_EQ(f.GetObjectiveFunction(), nullptr);
+        EXPECT_FALSE(f.HeightField1->OnGetHeight());
+        EXPECT_EQ(f.HeightField1->Samples().size(), 0u);
+        EXPECT_FALSE(f.VisualizeButton->isEnabled());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Text(f.OrderBox), c.order);
+    }
+}
+
+TEST_F(ObjectiveForm, SameVariableTwiceIsRefused)
+{
+    const auto before = form.HeightField1->Samples().size();
+    form.Variable2ComboBox->setCurrentIndex(0);
+    form.VisualizeButton->click();
+    EXPECT_EQ(boxes.Last(), "Please select two different variables (A<>B).");
+    EXPECT_EQ(form.HeightField1->Samples().size(), before);
+}
+
+// Flat plots and values beyond a float's range: a flat surface at 0 and
+// finite axes, never NaN or infinity.
+TEST_F(ObjectiveForm, FlatOrHugePlotsStayFinite)
+{
+    struct Case {
+        const char* name;
+        const char* polynomial;  // empty: Psi
+        const char* minimum;
+        const char* maximum;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"equal range ends", "", "0.5", "0.5", true},
+        {"no dependence on A or B", "x3", "-1", "1", true},
+        {"overflow", "x1^300 + x2", "-1000", "1000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCatcher caught;
+        TObjectiveFunctionSetupForm f;
+        f.show();
+        f.InitializeForm();
+        f.ShowAxesCheckBox->click();
+        if (*c.polynomial) {
+            f.FunctionSelectionComboBox->setCurrentIndex(1);
+            f.FunctionSelectionComboBoxChange();
+            f.PolynomialBox->setText(c.polynomial);
+            f.ApplyButton->click();
+        }
+        f.MinRangeBox->setText(c.minimum);
+        f.MaxRangeBox->setText(c.maximum);
+        f.VisualizeButton->click();
+        EXPECT_TRUE(caught.Boxes.empty()) << caught.Last();
+        ASSERT_GT(f.HeightField1->Samples().size(), 0u);
+        for (const auto& s : f.HeightField1->Samples()) {
+            ASSERT_TRUE(std::isfinite(s.z) && std::isfinite(s.nx) && std::isfinite(s.ny) && std::isfinite(s.nz));
+            if (c.flat) {
+                ASSERT_EQ(s.z, 0.0f);
+            }
+        }
+        for (TGLBaseSceneObject* o : std::initializer_list<TGLBaseSceneObject*>{f.XArrow, f.YArrow, f.ZArrow, f.XLabel,
+                                                                                f.YLabel, f.ZLabel}) {
+            EXPECT_TRUE(std::isfinite(o->Position.X()) && std::isfinite(o->Position.Y()) &&
+                        std::isfinite(o->Position.Z()))
+                << o->Name();
+        }
+        EXPECT_TRUE(std::isfinite(f.ZArrow->Height()));
+        EXPECT_TRUE(f.XArrow->Visible());
+    }
+}
+
+TEST_F(ObjectiveForm, AxesStartAtTheOriginAndShowWhenTicked)
+{
+    SetPolynomial("x1 + x2");
+    form.ShowAxesCheckBox->click();
+    EXPECT_TRUE(form.XArrow->Visible());
+    EXPECT_TRUE(form.YLabel->Visible());
+    // Origin: A = B = 0 at plot (1.5, 1.5), F = 0 at height 0.5.
+    EXPECT_NEAR(form.XArrow->Height(), 3.9, 1e-6);
+    EXPECT_NEAR(form.ZArrow->Height(), 1.3, 1e-6);
+    EXPECT_NEAR(form.XArrow->Position.X(), 1.5 + 1.95, 1e-5);
+    EXPECT_NEAR(form.XArrow->Position.Y(), 1.5, 1e-5);
+    EXPECT_NEAR(form.ZArrow->Position.Z(), 0.5 + 0.65, 1e-5);
+    EXPECT_NEAR(form.XLabel->Position.X(), 1.5 + 3.9, 1e-5);
+    EXPECT_NEAR(form.XLabel->Position.Z(), 0.6, 1e-5);
+    EXPECT_NEAR(form.ZLabel->Position.Z(), 0.5 + 1.3, 1e-5);
+    form.ShowAxesCheckBox->click();
+    EXPECT_FALSE(form.ZArrow->Visible());
+}
+
+// Where a scene point lands on the screen, in pixels.
+QPointF Project(const TGLCamera& camera, const TVector3& p, int w, int h)
+{
+    const TMatrix4 proj = camera.ProjectionMatrix(w, h);
+    const TVector3 e = camera.ViewMatrix().TransformPoint(p);
+    double c[4];
+    for (int r = 0; r < 4; ++r)
+        c[r] = proj(r, 0) * e.X + proj(r, 1) * e.Y + proj(r, 2) * e.Z + proj(r, 3);
+    return {(c[0] / c[3] + 1) / 2 * w, (1 - c[1] / c[3]) / 2 * h};
+}
+
+TEST_F(ObjectiveForm, MouseZoomsOrbitsAndPans)
+{
+    TGLCamera& camera = *form.GLCamera1;
+    const double d0 = camera.DistanceToTarget();
+    EXPECT_NEAR(d0, std::sqrt(25.0 + 25.0 + 36.0), 1e-5);
+    // Both buttons, 4 pixels upward, through real mouse events: 1.1 times farther.
+    QWidget* view = form.GLSceneViewer1;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)),
+                      Qt::RightButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 96), view->mapToGlobal(QPointF(100, 96)), Qt::NoButton,
+                     Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    EXPECT_NEAR(camera.DistanceToTarget(), 1.1 * d0, 1e-4);
+    // Any move carries the second light to the camera's own coordinates.
+    EXPECT_EQ(form.GLLightSource2->Position.AsVector().X, camera.Position.X());
+    EXPECT_EQ(form.GLLightSource2->Position.AsVector().Z, camera.Position.Z());
+
+    // Orbit: the distance stays, the camera moves.
+    const double d1 = camera.DistanceToTarget();
+    const TVector3 before = camera.AbsolutePosition();
+    form.GLSceneViewer1MouseDown(mbRight, ssRight, 50, 50);
+    form.GLSceneViewer1MouseMove(ssRight, 70, 40);
+    EXPECT_NEAR(camera.DistanceToTarget(), d1, 1e-4);
+    EXPECT_GT(Length(camera.AbsolutePosition() - before), 0.5);
+
+    // Pan: dragging to the right carries the surface to the right on the screen,
+    // dragging down carries it down; the distance stays.
+    const int w = 400, h = 300;
+    const TVector3 mark = form.HeightField1->AbsoluteMatrix().TransformPoint({1.5, 1.5, 0.5});
+    const QPointF p0 = Project(camera, mark, w, h);
+    form.GLSceneViewer1MouseDown(mbLeft, ssLeft, 100, 100);
+    form.GLSceneViewer1MouseMove(ssLeft, 110, 100);
+    const QPointF p1 = Project(camera, mark, w, h);
+    EXPECT_GT(p1.x() - p0.x(), 2.0);
+    EXPECT_LT(std::abs(p1.y() - p0.y()), 0.5 * (p1.x() - p0.x()));
+    form.GLSceneViewer1MouseMove(ssLeft, 110, 110);
+    const QPointF p2 = Project(camera, mark, w, h);
+    EXPECT_GT(p2.y() - p1.y(), 1.0);
+    EXPECT_NEAR(camera.DistanceToTarget(), d1, 1e-4);
+}
+
+}  // namespace
