@@ -1,0 +1,10 @@
+#include "kestolib/EA.h"
+
+namespace kesto {
+
+void TEA::MakeNewGeneration()
+{
+    Generation = Generation + 1;
+}
+
+}  // namespace kesto
