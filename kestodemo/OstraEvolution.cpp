@@ -111,8 +111,8 @@ kesto::TRobot& AsRobot(kesto::TAgent& agent) { return dynamic_cast<kesto::TRobot
 QGridLayout* NewGrid(QGroupBox* group)
 {
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(6, 4, 6, 6);
-    grid->setHorizontalSpacing(4);
+    grid->setContentsMargins(5, 4, 4, 5);
+    grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(3);
     grid->setColumnStretch(0, 1);
     return grid;
@@ -192,7 +192,9 @@ void TOstraEvolutionForm::BuildControls()
     // The column of group boxes.
     auto* column = new QWidget(this);
     column->setObjectName("LeftColumn");
-    column->setFixedWidth(206);
+    // 206 pixels as designed, or what this desktop's font needs for its labels.
+    column->setMinimumWidth(206);
+    column->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
@@ -280,7 +282,7 @@ void TOstraEvolutionForm::BuildControls()
     for (QLineEdit* box : findChildren<QLineEdit*>())
         if (box->parentWidget() != ArenaFileNameBox->parentWidget() &&
             box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
-            box->setFixedWidth(64);
+            box->setFixedWidth(52);
 
     // The 3D area.
     WorldViewGroupBox = new QGroupBox("Elapsed time =", this);
@@ -331,7 +333,11 @@ void TOstraEvolutionForm::SetStatus(const char* text) { StatusBox->setText(text)
 
 // ---- setup.txt
 
-void TOstraEvolutionForm::InitializeForm() { LoadSetup(); }
+void TOstraEvolutionForm::InitializeForm()
+{
+    // A setup file that cannot be read is reported; the window opens all the same.
+    platform::Guard([this] { LoadSetup(); });
+}
 
 void TOstraEvolutionForm::LoadSetup()
 {
