@@ -1,6 +1,8 @@
 #pragma once
 // The library's genetic algorithm over robots' genomes: elitism of one,
 // tournament selection, per-coefficient crossover and parametric mutation.
+#include <vector>
+
 #include "kestolib/Population.h"
 
 namespace kesto {
@@ -35,6 +37,10 @@ public:
     TPopulation Population;
     TEAParameters Parameters;
     int Generation = 0;
+
+private:
+    // One tournament over the current population; the winner's index.
+    int Tournament(std::vector<int>& contestants) const;
 };
 
 }  // namespace kesto

@@ -22,6 +22,7 @@ public:
     const TAgent& GetVal(int i) const;
     // Replaces member i by the given individual (taken over).
     void SetVal(int i, std::unique_ptr<TAgent> individual);
+    void Swap(TPopulation& other) noexcept { Members_.swap(other.Members_); }
 
     // 0 when empty.
     double GetMaximumFitness() const;
