@@ -1,13 +1,14 @@
-// One generation step. Draws, all from the platform generator, in this order:
-// for each new member j = 2..n (member 1 is a copy of the first best, made
-// without draws): tournament A, tournament B, then per coefficient one draw for
-// crossover (below the crossover probability: B's coefficient), then per
-// coefficient one draw for mutation (below the mutation rate: one more draw d,
-// new value -range + d * 2 * range). A tournament draws its K contestants
-// (RandomInt(n) each, with replacement), ranks them by fitness (ties keep the
-// order drawn), then draws for ranks 1..K-1 in turn: below the selection
-// probability that rank wins; if none does, the last rank wins. The number of
-// draws does not depend on the settings' values, only on n, K and the genome.
+// One generation step on the evolution layer's machine (generational, elitism
+// of one, one child per place). Draws, all from the platform generator, in this
+// order: member 1 is a copy of the first best, made without draws; then for
+// each further member: tournament A, tournament B, per coefficient one
+// crossover draw (below the crossover probability: B's coefficient), per
+// coefficient one mutation draw (below the mutation rate: one more draw d, and
+// the coefficient becomes -range + d * 2 * range). A tournament draws its K
+// contestants (Trunc(n * draw) + 1 each, with replacement), ranks them by
+// fitness (ties keep the order drawn), then draws for ranks 1..K-1 in turn:
+// below the selection probability that rank wins; if none does, the last one.
+// How many draws a step takes depends on n, K and the genome size only.
 #include "kestolib/EA.h"
 
 #include <algorithm>
@@ -39,20 +40,61 @@ const TGenome& GenomeOf(const TAgent& agent)
 
 }  // namespace
 
-int TEA::Tournament(std::vector<int>& contestants) const
+TEAParameters::TEAParameters()
 {
-    const int n = Population.GetNumberOfIndividuals();
-    const int k = Parameters.TournamentSize;
-    contestants.clear();
-    for (int i = 0; i < k; ++i)
-        contestants.push_back(platform::RandomInt(n));
-    std::stable_sort(contestants.begin(), contestants.end(),
-                     [this](int a, int b) { return Population.GetVal(a).Fitness > Population.GetVal(b).Fitness; });
-    for (int r = 0; r < k - 1; ++r)
-        if (platform::Random() < Parameters.TournamentSelectionProbability)
-            return contestants[static_cast<std::size_t>(r)];
-    return contestants.back();
+    PopulationSize = 50;
+    SelectionScheme = evolution::SelectionTournament;
+    TournamentSize = 4;
+    TournamentSelectionProbability = 0.725;
+    UseElitism = true;
+    ReplacementScheme = evolution::ReplacementGenerational;
+    CrossoverProbability = 0.10;
 }
+
+class TEA::TMachine : public evolution::TEvolutionaryAlgorithm<TAgent> {
+public:
+    TMachine() : TEvolutionaryAlgorithm(Rules()) {}
+
+    TMutationParameters Mutation;
+
+protected:
+    int Select(const TPopulation& p) override
+    {
+        const int k = TournamentSize;
+        const int* drawn = DrawCandidates(p, k);
+        Ranked_.assign(drawn + 1, drawn + 1 + k);
+        std::stable_sort(Ranked_.begin(), Ranked_.end(),
+                         [&p](int a, int b) { return p.GetVal(a).Fitness > p.GetVal(b).Fitness; });
+        for (int r = 0; r < k - 1; ++r)
+            if (platform::Random() < TournamentSelectionProbability)
+                return Ranked_[static_cast<std::size_t>(r)];
+        return Ranked_.back();
+    }
+
+    void BreedChild(const TPopulation& old) override
+    {
+        const int a = Select(old);
+        const int b = Select(old);
+        TAgent& child = AddCopy(old.GetVal(a));
+        static_cast<TRobot&>(child).Genome->CrossWith(GenomeOf(old.GetVal(b)), CrossoverProbability);
+        child.Mutation = Mutation;
+        child.Mutate();
+    }
+
+private:
+    static evolution::TRules Rules()
+    {
+        evolution::TRules rules;
+        rules.Breeding = evolution::TBreeding::SingleChildren;
+        return rules;
+    }
+
+    std::vector<int> Ranked_;
+};
+
+TEA::TEA() : Machine_(std::make_unique<TMachine>()) {}
+
+TEA::~TEA() = default;
 
 void TEA::MakeNewGeneration()
 {
@@ -74,26 +116,27 @@ void TEA::MakeNewGeneration()
             throw platform::Exception("The genetic algorithm needs genomes of one size.");
 
     if (n > 0) {
-        TPopulation next;
-        next.AddIndividual(Population.GetVal(Population.GetBestIndex()));
-        std::vector<int> contestants;
-        contestants.reserve(static_cast<std::size_t>(p.TournamentSize));
-        for (int j = 2; j <= n; ++j) {
-            const int a = Tournament(contestants);
-            const int b = Tournament(contestants);
-            std::unique_ptr<TAgent> child = Population.GetVal(a).Clone();
-            TGenome& genes = *static_cast<TRobot&>(*child).Genome;
-            const TGenome& other = GenomeOf(Population.GetVal(b));
-            const int g = genes.GetNumberOfGenes();
-            for (int c = 1; c <= g; ++c)
-                if (platform::Random() < p.CrossoverProbability)
-                    genes.SetGene(c, other.GetGene(c));
-            for (int c = 1; c <= g; ++c)
-                if (platform::Random() < p.MutationParameters.ParametricMutationRate)
-                    genes.SetGene(c, -range + platform::Random() * 2 * range);
-            next.AddIndividual(*child);
+        TMachine& m = *Machine_;
+        m.SetParameters(p);
+        m.Mutation = p.MutationParameters;
+        // The members go into the machine for the step and come back, new or
+        // (when the step fails) as they were; only pointers move.
+        std::vector<std::unique_ptr<TAgent>> members;
+        Population.ReleaseAll(members);
+        for (auto& agent : members)
+            m.Population().Adopt(std::move(agent));
+        std::exception_ptr failure;
+        try {
+            m.MakeNewGeneration();
+        } catch (...) {
+            failure = std::current_exception();
         }
-        Population.Swap(next);
+        members.clear();
+        m.Population().ReleaseAll(members);
+        for (auto& agent : members)
+            Population.Adopt(std::move(agent));
+        if (failure)
+            std::rethrow_exception(failure);
     }
     Generation = Generation + 1;
 }
