@@ -1,15 +1,24 @@
 #pragma once
-// The individual of the library's genetic algorithm.
+// The individual of the library's genetic algorithm, on the evolution layer's
+// individual (Fitness, RankFitness, Mutate).
 #include <memory>
+
+#include "evolution/Individual.h"
 
 namespace kesto {
 
-class TAgent {
+// How an individual's genes mutate.
+class TMutationParameters {
+public:
+    double ParametricMutationRate = 0.06;  // chance that a coefficient takes a new value
+    double CoefficientRange = 3.0;         // new values are drawn in [-range, range]
+};
+
+class TAgent : public evolution::TIndividual {
 public:
     TAgent() = default;
     TAgent(const TAgent& source) = default;
     TAgent& operator=(const TAgent&) = delete;
-    virtual ~TAgent() = default;
 
     // A deep copy of the concrete individual, fitness included.
     virtual std::unique_ptr<TAgent> Clone() const = 0;
@@ -20,7 +29,8 @@ public:
     // its brain takes the utility functions). Raises when they do not fit.
     virtual void CompletePreparation() {}
 
-    double Fitness = 0.0;  // higher is better
+    // The settings Mutate applies; the genetic algorithm sets them from its own.
+    TMutationParameters Mutation;
 };
 
 }  // namespace kesto

@@ -1,5 +1,7 @@
 #include "kestolib/Genome.h"
 
+#include "platform/Random.h"
+
 namespace kesto {
 
 void TGenome::SetShape(int numberOfBehaviors, int degree)
@@ -21,6 +23,23 @@ void TGenome::SetCoefficient(int behavior, int term, double value)
 {
     PLATFORM_ASSERT(behavior >= 1 && behavior <= NumberOfBehaviors_ && term >= 1 && term <= NumberOfTerms());
     Genes.SetVal((behavior - 1) * NumberOfTerms() + term, value);
+}
+
+void TGenome::CrossWith(const TGenome& other, double probability)
+{
+    PLATFORM_ASSERT(other.GetNumberOfGenes() == GetNumberOfGenes());
+    const int n = GetNumberOfGenes();
+    for (int i = 1; i <= n; ++i)
+        if (platform::Random() < probability)
+            Genes.SetVal(i, other.Genes.GetVal(i));
+}
+
+void TGenome::Mutate(double rate, double range)
+{
+    const int n = GetNumberOfGenes();
+    for (int i = 1; i <= n; ++i)
+        if (platform::Random() < rate)
+            Genes.SetVal(i, -range + platform::Random() * 2 * range);
 }
 
 }  // namespace kesto

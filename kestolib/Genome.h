@@ -33,6 +33,13 @@ public:
     double GetCoefficient(int behavior, int term) const;
     void SetCoefficient(int behavior, int term, double value);
 
+    // Per coefficient one draw; below probability the coefficient becomes
+    // other's. Genomes of different sizes are a contract violation.
+    void CrossWith(const TGenome& other, double probability);
+    // Per coefficient one draw; below rate one more draw d, and the coefficient
+    // becomes -range + d * 2 * range.
+    void Mutate(double rate, double range);
+
     // All coefficients, behaviour-major.
     TVector Genes;
 

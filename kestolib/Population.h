@@ -1,36 +1,23 @@
 #pragma once
-// The population of the library's genetic algorithm: a 1-based list of
-// individuals that it owns; adding stores a deep copy.
-#include <memory>
-#include <vector>
-
+// The population of the library's genetic algorithm: the evolution layer's
+// owning 1-based list of individuals (adding stores a deep copy), with
+// statistics that are 0 for an empty population.
+#include "evolution/Population.h"
 #include "kestolib/Agent.h"
 
 namespace kesto {
 
-class TPopulation {
+class TPopulation : public evolution::TPopulationOf<TAgent> {
 public:
     TPopulation() = default;
-    TPopulation(const TPopulation& source);
+    TPopulation(const TPopulation& source) = default;
     TPopulation& operator=(const TPopulation&) = delete;
-
-    // Stores a deep copy (Clone) of the individual.
-    void AddIndividual(const TAgent& individual);
-    int GetNumberOfIndividuals() const;
-    // The member itself (1-based).
-    TAgent& GetVal(int i);
-    const TAgent& GetVal(int i) const;
-    // Replaces member i by the given individual (taken over).
-    void SetVal(int i, std::unique_ptr<TAgent> individual);
 
     // 0 when empty.
     double GetMaximumFitness() const;
     double GetAverageFitness() const;
     // Index of the first individual of highest fitness; 0 when empty.
     int GetBestIndex() const;
-
-private:
-    std::vector<std::unique_ptr<TAgent>> Members_;
 };
 
 }  // namespace kesto

@@ -31,4 +31,11 @@ void TRobot::CompletePreparation()
     Brain->SetUtilityFunctions(*Genome);
 }
 
+void TRobot::Mutate()
+{
+    if (Genome == nullptr)
+        throw platform::Exception("The robot \"" + Name + "\" has no genome to mutate.");
+    Genome->Mutate(Mutation.ParametricMutationRate, Mutation.CoefficientRange);
+}
+
 }  // namespace kesto

@@ -22,6 +22,8 @@ public:
     void PrepareForSimulation() override;
     // The brain takes its utility functions from the genome.
     void CompletePreparation() override;
+    // The genome's parametric mutation with the settings in Mutation.
+    void Mutate() override;
 
     // Reads a robot file (name, sizes, start pose, speeds, battery, IR sensors).
     // A malformed or unreadable file raises platform::EFileError naming the file

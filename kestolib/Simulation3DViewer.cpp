@@ -38,6 +38,9 @@ TSimulation3DViewer::TSimulation3DViewer(QWidget* owner)
         }
         layout->addWidget(SceneViewer.data());
     }
+    // Seen from the south, above the pen's southern edge, when the target is at
+    // the pen's centre (0, 0, -2).
+    Camera->Position.SetPoint(0, 1.8, -0.15);
     HUDText = View_->Scene->Objects().AddNewChild<TGLHUDText>();
     HUDText->Position.SetPoint(10, 24, 0);
     HUDText->SetFontSize(14);
@@ -65,6 +68,10 @@ void TSimulation3DViewer::SetBackgroundColor(int red, int green, int blue)
 void TSimulation3DViewer::SetArena(const TArena* arena)
 {
     View_->SetArena(arena);
+    Arena_ = arena;
+    // Textures are looked up beside the arena file.
+    if (arena != nullptr && !arena->FileName.empty())
+        View_->SetArenaFolder(std::filesystem::path(arena->FileName).parent_path().string());
     if (arena == nullptr) {
         // Nothing of a forgotten arena stays in the scene.
         KeepHUDText([this] { View_->ClearView(); });
@@ -74,7 +81,7 @@ void TSimulation3DViewer::SetArena(const TArena* arena)
 
 const TArena* TSimulation3DViewer::GetArena() const
 {
-    return View_->Arena;
+    return Arena_;
 }
 
 void TSimulation3DViewer::KeepHUDText(const std::function<void()>& rebuild)

@@ -71,6 +71,7 @@ private:
     std::unique_ptr<taviro::TSimulation3DViewer> View_;
     std::unique_ptr<scene3d::TGLOffscreenRenderer> Offscreen_;
     std::string RecordingFileName_;
+    const TArena* Arena_ = nullptr;
     std::array<double, 3> Background_{0, 0, 0};
     bool HasBackground_ = false;
 };

@@ -3,14 +3,14 @@
 // with a text form for result files.
 #include <string>
 
-#include "engine/Matrices.h"
+#include "evolution/Containers.h"
 
 namespace kesto {
 
-class TVector : public taviro::TVector {
+class TVector : public evolution::TVector {
 public:
-    using taviro::TVector::TVector;
-    TVector(const taviro::TVector& source) : taviro::TVector(source) {}
+    using evolution::TVector::TVector;
+    TVector(const evolution::TVector& source) : evolution::TVector(source) {}
 
     // Elements 1..Length in the general number format with '.', joined by sep.
     std::string AsString(char sep) const;

@@ -1,16 +1,17 @@
 #pragma once
 // The individual as the genetic algorithm sees it.
+#include "evolution/Individual.h"
+
 #include <memory>
 
 namespace plendor {
 
-class TAgent {
+class TAgent : public evolution::TIndividual {
 public:
     TAgent() = default;
     // A copy carries the source's Fitness and RankFitness.
     TAgent(const TAgent& source) = default;
     TAgent& operator=(const TAgent&) = delete;
-    virtual ~TAgent() = default;
 
     // A deep copy of the concrete individual.
     virtual std::unique_ptr<TAgent> Clone() const = 0;
@@ -26,11 +27,6 @@ public:
     virtual void Decode() = 0;
     // Sets Fitness from the decoded variables.
     virtual void Evaluate() = 0;
-    // Changes genes in place.
-    virtual void Mutate() = 0;
-
-    double Fitness = 0.0;      // higher is better
-    double RankFitness = 0.0;  // linear rank, read by roulette-wheel selection with ranking
 };
 
 }  // namespace plendor
