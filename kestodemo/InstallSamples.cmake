@@ -1,4 +1,4 @@
-# cmake -DSOURCE=<data/kesto> -DTARGET=<program folder> -P InstallSamples.cmake
+# cmake -DSOURCE=<data/kesto> -DTARGET=<program folder> -DARENA=<file> -DROBOT=<file> -P InstallSamples.cmake
 # Copies the sample files beside the program and, when the program folder has
 # no setup.txt yet, writes one naming the sample arena and robot.
 if(NOT EXISTS "${SOURCE}")
@@ -13,14 +13,4 @@ endforeach()
 if(EXISTS "${TARGET}/setup.txt")
   return()
 endif()
-set(arena "")
-set(robot "")
-foreach(f IN LISTS samples)
-  string(TOLOWER "${f}" lower)
-  if(lower MATCHES "arena.*\\.txt$" AND arena STREQUAL "")
-    set(arena "${f}")
-  elseif(lower MATCHES "robot.*\\.txt$" AND robot STREQUAL "")
-    set(robot "${f}")
-  endif()
-endforeach()
-file(WRITE "${TARGET}/setup.txt" "${arena}\n${robot}\n")
+file(WRITE "${TARGET}/setup.txt" "${ARENA}\n${ROBOT}\n")

@@ -282,7 +282,7 @@ void TOstraEvolutionForm::BuildControls()
     for (QLineEdit* box : findChildren<QLineEdit*>())
         if (box->parentWidget() != ArenaFileNameBox->parentWidget() &&
             box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
-            box->setFixedWidth(52);
+            box->setFixedWidth(60);
 
     // The 3D area.
     WorldViewGroupBox = new QGroupBox("Elapsed time =", this);
@@ -440,11 +440,11 @@ std::string TOstraEvolutionForm::RunFolder() const { return "Run_" + RunTimeStam
 
 std::string TOstraEvolutionForm::MakeRunFolder() const
 {
-    const std::string folder = RunFolder();
-    if (!QDir().mkpath(QString::fromStdString(folder)))
-        throw platform::EFileError("Could not create the folder " +
-                                   QDir::current().absoluteFilePath(QString::fromStdString(folder)).toStdString());
-    return folder;
+    // Full paths, so a message names exactly where writing failed.
+    const QString folder = QDir::current().absoluteFilePath(QString::fromStdString(RunFolder()));
+    if (!QDir().mkpath(folder))
+        throw platform::EFileError("Could not create the folder " + folder.toStdString());
+    return folder.toStdString();
 }
 
 void TOstraEvolutionForm::InitializeButtonClick()

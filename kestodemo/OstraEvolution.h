@@ -133,6 +133,7 @@ private:
     TEvolutionBoxTexts BoxTexts() const;
     void InitializeRunSummary(const std::string& stamp, const TEvolutionBoxTexts& texts);
     std::string UniqueRunTimeStamp() const;
+    // Makes the run folder in the current folder if it is missing; its full path.
     std::string MakeRunFolder() const;
     void Browse(QLineEdit& box);
     // A close during a run or replay: pause, close when the handler returns.

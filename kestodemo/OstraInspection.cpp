@@ -174,12 +174,11 @@ void TOstraEvolutionForm::Replay()
         Simulation->Step();
         const double t = Simulation->Time - Simulation->TimeStep;
         WorldViewGroupBox->setTitle(QString::fromStdString(platform::Format("Elapsed time = %.2f", t)));
-        UtilityItem->Add("{" + platform::FormatInvariant("%.3f, ", t) +
-                         robot->Brain->GetUtilityValuesAsVector().AsString(',') + "},");
-        PosAngleItem->Add("{" + platform::FormatInvariant("%.3f, ", t) +
-                          platform::FormatInvariant("%.4f, %.4f, %.4f", body.Coordinates.GetCMPos(1),
-                                                    body.Coordinates.GetCMPos(2), body.Coordinates.GetPose().GetVal(3)) +
-                          "},");
+        const std::string time = platform::FormatInvariant("{%.3f, ", t);
+        UtilityItem->Add(time + robot->Brain->GetUtilityValuesAsVector().AsString(',') + "},");
+        PosAngleItem->Add(time +
+                          platform::FormatInvariant("%.4f, %.4f, %.4f},", body.Coordinates.GetCMPos(1),
+                                                    body.Coordinates.GetCMPos(2), body.Coordinates.GetPose().GetVal(3)));
         BatteryLevelItem->Add(platform::FormatInvariant("{%.3f, %.3f},", t, body.Battery.Level));
         Viewer->MoveRobot(*robot);
         Viewer->UpdateArena();

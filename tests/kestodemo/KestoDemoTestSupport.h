@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,15 +133,29 @@ protected:
         return form;
     }
 
-    // Presses Run and, once the run is under way, Pause: one generation.
+    // Presses Run, and Pause while the first individual is evaluated: exactly
+    // one generation, whatever the machine's speed.
     static void RunOneGeneration(kestodemo::TOstraEvolutionForm& form)
     {
-        QTimer::singleShot(0, &form, [&form] { form.PauseButton->click(); });
+        WhenFirstIndividual(form, [&form] { form.PauseButton->click(); });
         form.RunButton->click();
     }
 
+    // Runs f once, when the next generation starts on its first individual.
+    template <class F>
+    static void WhenFirstIndividual(kestodemo::TOstraEvolutionForm& form, F f)
+    {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(form.IndividualBox, &QLineEdit::textChanged, [connection, f](const QString& t) {
+            if (t == "1") {
+                QObject::disconnect(*connection);
+                f();
+            }
+        });
+    }
+
     static std::string SampleArena() { return "KestoArena.txt"; }
-    static std::string SampleRobot() { return "KestoRobot.txt"; }
+    static std::string SampleRobot() { return "ExplorationRobot.txt"; }
 
     std::string ErrorTexts() const
     {

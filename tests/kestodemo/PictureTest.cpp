@@ -3,6 +3,7 @@
 // replay video, all in the build folder's artifacts.
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include "KestoDemoTestSupport.h"
@@ -48,7 +49,10 @@ TEST_F(Pictures, WindowsReplayFrameAndVideo)
     ASSERT_TRUE(boxes.empty()) << ErrorTexts();
     QApplication::processEvents();
 
-    const QImage window = form->grab().toImage();
+    ASSERT_NE(form->Viewer, nullptr);
+    // What the screen shows, 3D view and head-up text included.
+    QTest::qWait(50);
+    const QImage window = form->screen()->grabWindow(form->winId()).toImage();
     EXPECT_TRUE(window.save(QString::fromStdString(Artifacts() + "/kestodemo_evolution.png")));
     const QImage frame = form->Viewer->RenderToImage();
     ASSERT_FALSE(frame.isNull());

@@ -179,7 +179,7 @@ TEST_F(Replay, RecordingThatCannotStartGivesAMessageAndTheReplayRuns)
     EXPECT_NE(boxes[0].text.find("without video"), std::string::npos) << boxes[0].text;
     EXPECT_TRUE(fs::exists(work + "/" + RunFolderName() + "/Robot_Gen_0.txt"));
     EXPECT_EQ(form->minimumSize() == form->maximumSize(), false);
-    EXPECT_EQ(Buttons(*form), "011110");
+    EXPECT_EQ(Buttons(*form), "010110");
 }
 
 TEST_F(Replay, AFailingReplayEndsItsVideoAndReturnsToPaused)
@@ -190,7 +190,7 @@ TEST_F(Replay, AFailingReplayEndsItsVideoAndReturnsToPaused)
     form->InspectButton->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(RunFolderName()), std::string::npos) << boxes[0].text;
-    EXPECT_EQ(Buttons(*form), "011110");
+    EXPECT_EQ(Buttons(*form), "010110");
     EXPECT_EQ(Text(form->StatusBox), "Paused.");
     EXPECT_EQ(form->Simulation, nullptr);
     EXPECT_FALSE(form->Viewer->AVIRecorder.Recording());

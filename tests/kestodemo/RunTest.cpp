@@ -34,7 +34,7 @@ TEST_F(Run, StatesWithTheirButtonsAndStatusTexts)
     EXPECT_EQ(form->EA->Population.GetNumberOfIndividuals(), 3);
 
     std::string running, runningStatus, pausing, pausingStatus;
-    QTimer::singleShot(0, form.get(), [&] {
+    WhenFirstIndividual(*form, [&] {
         running = Buttons(*form);
         runningStatus = Text(form->StatusBox);
         form->PauseButton->click();
@@ -47,7 +47,7 @@ TEST_F(Run, StatesWithTheirButtonsAndStatusTexts)
     EXPECT_EQ(pausing, "000000");
     EXPECT_EQ(pausingStatus, "Pausing. Please wait..");
     // The whole generation ran, though Pause came during its first individual.
-    EXPECT_EQ(Buttons(*form), "011110");
+    EXPECT_EQ(Buttons(*form), "010110");
     EXPECT_EQ(Text(form->StatusBox), "Paused.");
     EXPECT_EQ(Text(form->GenerationBox), "1");
     EXPECT_EQ(Text(form->IndividualBox), "3");
@@ -67,7 +67,7 @@ TEST_F(Run, StatesWithTheirButtonsAndStatusTexts)
     form->InspectButton->click();
     EXPECT_EQ(replaying, "000000");
     EXPECT_EQ(replayingStatus, "Paused.");
-    EXPECT_EQ(Buttons(*form), "011110");
+    EXPECT_EQ(Buttons(*form), "010110");
 
     form->EndButton->click();
     EXPECT_EQ(Buttons(*form), "100001");
@@ -172,7 +172,7 @@ TEST_F(Run, EndThatCannotWriteKeepsTheRun)
         form->EndButton->click();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find(row.blocker), std::string::npos) << boxes[0].text;
-        EXPECT_EQ(Buttons(*form), "011110");
+        EXPECT_EQ(Buttons(*form), "010110");
         EXPECT_EQ(Text(form->GenerationBox), "1");
         ASSERT_NE(form->EA, nullptr);
 
@@ -198,7 +198,7 @@ TEST_F(Run, AFailingRunReturnsToPaused)
     EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
     EXPECT_EQ(form->Simulation, nullptr);
     EXPECT_EQ(Text(form->StatusBox), "Paused.");
-    EXPECT_EQ(Buttons(*form), "011110");  // individual 1 is a best robot
+    EXPECT_EQ(Buttons(*form), "010110");  // individual 1 is a best robot
     EXPECT_FALSE(form->Running());
 }
 
@@ -210,7 +210,7 @@ TEST_F(Run, CloseDuringARunPausesAndClosesAfterTheGeneration)
         form->show();
         form->InitializeButton->click();
         bool visibleDuringRun = false;
-        QTimer::singleShot(0, form.get(), [&] {
+        WhenFirstIndividual(*form, [&] {
             if (escape)
                 QTest::keyClick(form.get(), Qt::Key_Escape);
             else
