@@ -14,16 +14,6 @@ using namespace kesto;
 
 namespace {
 
-// The platform generator as designed: seed := seed * 134775813 + 1, draw = seed / 2^32.
-struct Lcg {
-    std::uint32_t seed;
-    double Next()
-    {
-        seed = seed * 134775813u + 1u;
-        return seed / 4294967296.0;
-    }
-};
-
 TEST(Genome, DrawsBehaviourByBehaviourTermByTerm)
 {
     platform::SetRandSeed(5004001);
@@ -33,7 +23,7 @@ TEST(Genome, DrawsBehaviourByBehaviourTermByTerm)
     ASSERT_EQ(genome.NumberOfBehaviors(), 3);
     ASSERT_EQ(genome.NumberOfTerms(), 6);
     ASSERT_EQ(genome.GetNumberOfGenes(), 18);
-    Lcg lcg{5004001};
+    kestotest::Lcg lcg{5004001};
     for (int b = 1; b <= 3; ++b)
         for (int t = 1; t <= 6; ++t)
             EXPECT_EQ(genome.GetCoefficient(b, t), -3.0 + lcg.Next() * 6.0) << b << "," << t;

@@ -17,16 +17,6 @@ using namespace kesto;
 
 namespace {
 
-struct Lcg {
-    std::uint32_t seed;
-    double Next()
-    {
-        seed = seed * 134775813u + 1u;
-        return seed / 4294967296.0;
-    }
-    int Int(int k) { return int(Next() * k) + 1; }
-};
-
 TRobot& RobotAt(TPopulation& p, int i) { return dynamic_cast<TRobot&>(p.GetVal(i)); }
 
 // n robots whose genome is degree 0 (3 genes) holding 10 i + 1..3; fitness as given.
@@ -76,7 +66,7 @@ TEST(EA, DrawOrderOfAStep)
     ea.Parameters.CrossoverProbability = 0;
     ea.Parameters.MutationParameters.ParametricMutationRate = 0;
     platform::SetRandSeed(777);
-    Lcg lcg{777};
+    kestotest::Lcg lcg{777};
     auto tournament = [&] {
         std::vector<int> c;
         for (int i = 0; i < 3; ++i)

@@ -2,6 +2,7 @@
 // Helpers of the library's tests: where the sample files are, a robot built in
 // code, and an arena of a few posts.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,18 @@
 #include "kestolib/RobotSimulation.h"
 
 namespace kestotest {
+
+// The platform generator as designed: seed := seed * 134775813 + 1 (mod 2^32),
+// draw = seed / 2^32, an integer in 1..k = Trunc(draw * k) + 1.
+struct Lcg {
+    std::uint32_t seed;
+    double Next()
+    {
+        seed = seed * 134775813u + 1u;
+        return seed / 4294967296.0;
+    }
+    int Int(int k) { return int(Next() * k) + 1; }
+};
 
 inline std::string SourceDir()
 {
