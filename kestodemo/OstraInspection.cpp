@@ -76,6 +76,7 @@ void TOstraEvolutionForm::InspectButtonClick()
         // Whatever happened: no simulation left, a started video playable, the
         // window resizable and back in Paused.
         Simulation.reset();
+        setUpdatesEnabled(true);
         EndRecording();
         InspectionList.reset();
         InspectionHeader.reset();
@@ -191,9 +192,13 @@ void TOstraEvolutionForm::Replay()
             ++frames;
             platform::ProcessMessages();
         } else {
+            // More than a step late (slow drawing): the window skips its
+            // pictures until the replay has caught up with simulated time.
+            setUpdatesEnabled(platform::GetTickCount() - start <= target + stepMs);
             platform::WaitForTick(start, target);
         }
     }
+    setUpdatesEnabled(true);
     EndRecording();
 
     const int generation = EA->Generation;
