@@ -200,9 +200,14 @@ void TOstraEvolutionForm::BuildControls()
     stack->setSpacing(4);
     body->addWidget(column);
 
-    auto* ea = new QGroupBox("EA parameters:", column);
-    ea->setObjectName("EAParametersGroupBox");
-    QGridLayout* eaGrid = NewGrid(ea);
+    // A group of labelled boxes in the column.
+    auto boxGroup = [&](const char* title, const char* name) {
+        auto* group = new QGroupBox(title, column);
+        group->setObjectName(name);
+        stack->addWidget(group);
+        return std::pair{group, NewGrid(group)};
+    };
+    auto [ea, eaGrid] = boxGroup("EA parameters:", "EAParametersGroupBox");
     PopulationSizeBox = AddBoxRow(*eaGrid, ea, "Population size: ", "PopulationSizeBox", "50");
     CrossoverProbabilityBox = AddBoxRow(*eaGrid, ea, "Crossover probability:", "CrossoverProbabilityBox", "0.10");
     ParametricMutationRateBox =
@@ -211,22 +216,15 @@ void TOstraEvolutionForm::BuildControls()
     TournamentSelectionProbabilityBox =
         AddBoxRow(*eaGrid, ea, "Selection probability", "TournamentSelectionProbabilityBox", "0.725");
     RandSeedBox = AddBoxRow(*eaGrid, ea, "Rand seed:", "RandSeedBox", "5004001");
-    stack->addWidget(ea);
 
-    auto* experiment = new QGroupBox("Experiment setup:", column);
-    experiment->setObjectName("ExperimentSetupGroupBox");
-    QGridLayout* experimentGrid = NewGrid(experiment);
+    auto [experiment, experimentGrid] = boxGroup("Experiment setup:", "ExperimentSetupGroupBox");
     MaximumSimulationTimeBox =
         AddBoxRow(*experimentGrid, experiment, "Maximum simulation time:", "MaximumSimulationTimeBox", "100.0");
     TimeStepBox = AddBoxRow(*experimentGrid, experiment, "Time step:", "TimeStepBox", "0.01");
-    stack->addWidget(experiment);
 
-    auto* genome = new QGroupBox("Genome setup:", column);
-    genome->setObjectName("GenomeSetupGroupBox");
-    QGridLayout* genomeGrid = NewGrid(genome);
+    auto [genome, genomeGrid] = boxGroup("Genome setup:", "GenomeSetupGroupBox");
     PolynomialDegreeBox = AddBoxRow(*genomeGrid, genome, "Polynomial degree:", "PolynomialDegreeBox", "2");
     CoefficientRangeBox = AddBoxRow(*genomeGrid, genome, "Coefficient range:", "CoefficientRangeBox", "3.0");
-    stack->addWidget(genome);
 
     ActionsGroupBox = new QGroupBox("Actions:", column);
     ActionsGroupBox->setObjectName("ActionsGroupBox");
@@ -270,13 +268,10 @@ void TOstraEvolutionForm::BuildControls()
     connect(ActionsGroupBox, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ActionsGroupBox->mapToGlobal(at)); });
 
-    auto* progress = new QGroupBox("Run progress:", column);
-    progress->setObjectName("RunProgressGroupBox");
-    QGridLayout* progressGrid = NewGrid(progress);
+    auto [progress, progressGrid] = boxGroup("Run progress:", "RunProgressGroupBox");
     GenerationBox = AddBoxRow(*progressGrid, progress, "Generation:", "GenerationBox", "", true);
     IndividualBox = AddBoxRow(*progressGrid, progress, "Individual:", "IndividualBox", "", true);
     MaxFitnessBox = AddBoxRow(*progressGrid, progress, "Maximum fitness:", "MaxFitnessBox", "", true);
-    stack->addWidget(progress);
     stack->addStretch(1);
 
     for (QLineEdit* box : findChildren<QLineEdit*>())

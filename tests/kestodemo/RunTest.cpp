@@ -83,6 +83,21 @@ TEST_F(Run, StatesWithTheirButtonsAndStatusTexts)
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();
 }
 
+TEST_F(Run, PauseBeforeTheFirstGenerationLeavesNothingToInspect)
+{
+    auto form = SmallForm();
+    form->InitializeButton->click();
+    // Pause arrives with the messages processed before the first generation.
+    QTimer::singleShot(0, form.get(), [&] { form->PauseButton->click(); });
+    form->RunButton->click();
+    EXPECT_EQ(form->EA->Generation, 0);
+    EXPECT_EQ(form->BestRobot, nullptr);
+    EXPECT_EQ(Buttons(*form), "010010");  // Run and End; no best robot to inspect
+    EXPECT_EQ(Text(form->StatusBox), "Paused.");
+    RunOneGeneration(*form);
+    EXPECT_EQ(Buttons(*form), "010110");
+}
+
 TEST_F(Run, SummaryFileText)
 {
     auto form = SmallForm();
