@@ -181,10 +181,10 @@ void TSimulation3DViewer::UpdateArena()
 
 void TSimulation3DViewer::StartRecording()
 {
-    std::string reason;
-    if (!SceneViewer || !TGLSceneViewer::IsOpenGLAvailable(&reason) || !SceneViewer->OpenGLReady())
-        throw platform::Exception("A video cannot be recorded without OpenGL" +
-                                  (reason.empty() ? std::string(".") : ": " + reason));
+    if (!SceneViewer)
+        throw platform::Exception("A video is recorded from a view on the screen; this view has none.");
+    if (!SceneViewer->OpenGLReady())
+        throw platform::Exception("A video cannot be recorded without OpenGL: " + SceneViewer->FailureMessage());
     // A new name, also for two recordings within one second.
     const std::string stamp = "Replay_" + platform::CompactDateTimeStamp();
     std::string name = stamp + ".avi";

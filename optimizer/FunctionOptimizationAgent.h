@@ -53,8 +53,6 @@ public:
 
 private:
     const TMathematicalFunction* ObjectiveFunction_;
-    // 2^-k for k = 1..GenesPerVariable, for binary decoding; rebuilt when G changes.
-    std::vector<std::uint64_t> WeightBits_;
 };
 
 // Every gene rounded to the nearest integer, halves to even (0.5 gives 0); makes a

@@ -15,6 +15,36 @@ void TArenaObject::Move(double dt)
         Position.SetVal(k, Velocity.GetVal(k) * dt + Position.GetVal(k));
 }
 
+namespace {
+
+template <class... Classes>
+constexpr bool NamesAreDistinct(TClassList<Classes...>)
+{
+    const std::string_view names[] = {Classes::ClassName...};
+    for (std::size_t i = 0; i < sizeof...(Classes); ++i)
+        for (std::size_t j = i + 1; j < sizeof...(Classes); ++j)
+            if (names[i] == names[j])
+                return false;
+    return true;
+}
+// A class that inherits its base's name instead of stating its own is caught here.
+static_assert(NamesAreDistinct(TArenaClasses{}), "two arena classes share a class name");
+
+template <class... Classes>
+std::unique_ptr<TArenaObject> CreateOfList(const std::string& className, TClassList<Classes...>)
+{
+    std::unique_ptr<TArenaObject> object;
+    ((className == Classes::ClassName ? (object = std::make_unique<Classes>(), true) : false) || ...);
+    return object;
+}
+
+}  // namespace
+
+std::unique_ptr<TArenaObject> CreateArenaObject(const std::string& className)
+{
+    return CreateOfList(className, TArenaClasses{});
+}
+
 TArena::TArena() = default;
 
 void TArena::AddObject(std::unique_ptr<TArenaObject> object)

@@ -7,15 +7,73 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace taviro {
+
+class TBasicFloor;
+class TFloor;
+class TWall;
+class TOpening;
+class TStandardTable;
+class TStandardBookShelf;
+class TOfficeChair;
+class TStandardSofa;
+class TCylinderZ;
+class TSoftDrinkCan;
+class TSoftDrinkCanZ;
+
+template <class... Classes>
+struct TClassList {
+    template <class T>
+    static constexpr bool Contains = (std::is_same_v<T, Classes> || ...);
+};
+
+// The arena's classes: the one list that the file reader and the 3D view walk.
+// A visitor has one Visit per class of the list, so a consumer that leaves a class
+// out cannot be instantiated.
+using TArenaClasses = TClassList<TBasicFloor, TFloor, TWall, TOpening, TStandardTable, TStandardBookShelf,
+                                 TOfficeChair, TStandardSofa, TCylinderZ, TSoftDrinkCan, TSoftDrinkCanZ>;
+
+template <class T>
+class TVisitOne {
+public:
+    virtual void Visit(T& object) = 0;
+
+protected:
+    ~TVisitOne() = default;
+};
+
+template <class List, template <class> class Qualify>
+class TVisitorOver;
+template <class... Classes, template <class> class Qualify>
+class TVisitorOver<TClassList<Classes...>, Qualify> : public TVisitOne<Qualify<Classes>>... {
+public:
+    using TVisitOne<Qualify<Classes>>::Visit...;
+
+protected:
+    ~TVisitorOver() = default;
+};
+
+template <class T>
+using TAsIs = T;
+template <class T>
+using TAsConst = const T;
+
+// Visits the concrete class of an arena object: to change it, or to read it.
+using TArenaObjectVisitor = TVisitorOver<TArenaClasses, TAsIs>;
+using TConstArenaObjectVisitor = TVisitorOver<TArenaClasses, TAsConst>;
 
 class TArenaObject {
 public:
     TArenaObject();
     virtual ~TArenaObject() = default;
     virtual std::unique_ptr<TArenaObject> Clone() const = 0;
+    // Calls visitor.Visit with the object as its concrete class.
+    virtual void Accept(TArenaObjectVisitor& visitor) = 0;
+    virtual void Accept(TConstArenaObjectVisitor& visitor) const = 0;
 
     // Component i of Position: 1 = x, 2 = y, 3 = z.
     double GetPosition(int i) const { return Position.GetVal(i); }
@@ -34,7 +92,8 @@ public:
     TIntegerVector RGBColor{3}; // 0..255 each (not checked)
 };
 
-// Each concrete class clones itself.
+// Each concrete class clones itself and is visited as itself; it must be one of
+// TArenaClasses and name itself in ClassName, the class word of arena files.
 template <class Derived, class Base = TArenaObject>
 class TArenaObjectOf : public Base {
 public:
@@ -42,10 +101,22 @@ public:
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    void Accept(TArenaObjectVisitor& visitor) override
+    {
+        static_assert(TArenaClasses::Contains<Derived>, "an arena class missing from TArenaClasses");
+        visitor.Visit(static_cast<Derived&>(*this));
+    }
+    void Accept(TConstArenaObjectVisitor& visitor) const override
+    {
+        static_assert(TArenaClasses::Contains<Derived>, "an arena class missing from TArenaClasses");
+        visitor.Visit(static_cast<const Derived&>(*this));
+    }
 };
 
 class TBasicFloor : public TArenaObjectOf<TBasicFloor> {
 public:
+    static constexpr std::string_view ClassName = "TBasicFloor";
+
     double Length = 0.0;  // along y
     double Width = 0.0;   // along x
     double TileLength = 1.0;
@@ -54,6 +125,8 @@ public:
 
 class TFloor : public TArenaObjectOf<TFloor> {
 public:
+    static constexpr std::string_view ClassName = "TFloor";
+
     double Length = 0.0;
     double Width = 0.0;
     bool HasCover = false;
@@ -63,6 +136,8 @@ public:
 
 class TWall : public TArenaObjectOf<TWall> {
 public:
+    static constexpr std::string_view ClassName = "TWall";
+
     double Length = 0.0;
     double Thickness = 0.0;
     bool Transparent = false;
@@ -73,6 +148,8 @@ public:
 
 class TOpening : public TArenaObjectOf<TOpening> {
 public:
+    static constexpr std::string_view ClassName = "TOpening";
+
     double OpeningBottom = 0.0;
     double OpeningHeight = 0.0;
     double Length = 0.0;
@@ -82,6 +159,8 @@ public:
 
 class TStandardTable : public TArenaObjectOf<TStandardTable> {
 public:
+    static constexpr std::string_view ClassName = "TStandardTable";
+
     double Length = 0.0;
     double Width = 0.0;
     double Thickness = 0.0;
@@ -90,6 +169,8 @@ public:
 
 class TStandardBookShelf : public TArenaObjectOf<TStandardBookShelf> {
 public:
+    static constexpr std::string_view ClassName = "TStandardBookShelf";
+
     double Length = 0.0;
     double Width = 0.0;
     int NumberOfShelves = 0;
@@ -99,6 +180,8 @@ public:
 
 class TOfficeChair : public TArenaObjectOf<TOfficeChair> {
 public:
+    static constexpr std::string_view ClassName = "TOfficeChair";
+
     double SeatHeight = 0.0;
     double SeatSize = 0.0;
     double ArmRestHeight = 0.0;
@@ -107,6 +190,8 @@ public:
 
 class TStandardSofa : public TArenaObjectOf<TStandardSofa> {
 public:
+    static constexpr std::string_view ClassName = "TStandardSofa";
+
     double Length = 0.0;
     double Width = 0.0;
     double BottomPlateThickness = 0.0;
@@ -121,12 +206,16 @@ public:
 // An obstacle: sensed, collided with and given random velocities.
 class TCylinderZ : public TArenaObjectOf<TCylinderZ> {
 public:
+    static constexpr std::string_view ClassName = "TCylinderZ";
+
     double Radius = 0.0;
 };
 
 // Scenery only (not an obstacle).
 class TSoftDrinkCan : public TArenaObjectOf<TSoftDrinkCan> {
 public:
+    static constexpr std::string_view ClassName = "TSoftDrinkCan";
+
     double Radius = 0.0;
     double TopRadius = 0.0;
     double BottomRadius = 0.0;
@@ -137,9 +226,9 @@ public:
 };
 
 // An obstacle of the Radius it inherits from TCylinderZ.
-class TSoftDrinkCanZ : public TCylinderZ {
+class TSoftDrinkCanZ : public TArenaObjectOf<TSoftDrinkCanZ, TCylinderZ> {
 public:
-    std::unique_ptr<TArenaObject> Clone() const override { return std::make_unique<TSoftDrinkCanZ>(*this); }
+    static constexpr std::string_view ClassName = "TSoftDrinkCanZ";
 
     double TopRadius = 0.0;
     double BottomRadius = 0.0;
@@ -148,6 +237,10 @@ public:
     std::string SlopeTexture;
     std::string TopBottomTexture;
 };
+
+// A new object of the arena class of that name ("TBasicFloor", ...); null for a
+// name that is no arena class.
+std::unique_ptr<TArenaObject> CreateArenaObject(const std::string& className);
 
 class TAmbience {
 public:

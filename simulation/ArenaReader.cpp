@@ -83,33 +83,6 @@ std::string ReadWholeFile(const std::string& fileName)
 
 bool IsHeaderWord(const std::string& w) { return w == "object" || w == "Object"; }
 
-std::unique_ptr<TArenaObject> CreateObjectOfClass(const std::string& className)
-{
-    if (className == "TBasicFloor")
-        return std::make_unique<TBasicFloor>();
-    if (className == "TFloor")
-        return std::make_unique<TFloor>();
-    if (className == "TWall")
-        return std::make_unique<TWall>();
-    if (className == "TOpening")
-        return std::make_unique<TOpening>();
-    if (className == "TStandardTable")
-        return std::make_unique<TStandardTable>();
-    if (className == "TStandardBookShelf")
-        return std::make_unique<TStandardBookShelf>();
-    if (className == "TOfficeChair")
-        return std::make_unique<TOfficeChair>();
-    if (className == "TStandardSofa")
-        return std::make_unique<TStandardSofa>();
-    if (className == "TCylinderZ")
-        return std::make_unique<TCylinderZ>();
-    if (className == "TSoftDrinkCan")
-        return std::make_unique<TSoftDrinkCan>();
-    if (className == "TSoftDrinkCanZ")
-        return std::make_unique<TSoftDrinkCanZ>();
-    return nullptr;
-}
-
 // The values of one property line: words 3, 4 and 5 (word 2 is the separator,
 // never checked). Faults name the key; the reader adds file and line.
 class TValues {
@@ -215,50 +188,74 @@ void ApplyCanProperty(TCan& c, const TValues& v)
         || SetWord(v, "SlopeTexture", c.SlopeTexture) || SetWord(v, "TopBottomTexture", c.TopBottomTexture);
 }
 
-// A key that is neither common nor of the object's class is ignored.
+// The properties of each arena class beyond the common ones; a key that is not
+// the class's own is ignored.
+class TPropertySetter final : public TArenaObjectVisitor {
+public:
+    explicit TPropertySetter(const TValues& v) : V_(v) {}
+
+    void Visit(TBasicFloor& f) override
+    {
+        SetReal(V_, "Length", f.Length) || SetReal(V_, "Width", f.Width) || SetReal(V_, "TileLength", f.TileLength)
+            || SetReal(V_, "TileWidth", f.TileWidth);
+    }
+    void Visit(TFloor& f) override
+    {
+        SetReal(V_, "Length", f.Length) || SetReal(V_, "Width", f.Width) || SetBoolean(V_, "HasCover", f.HasCover)
+            || SetReal(V_, "TextureTileLength", f.TextureTileLength)
+            || SetReal(V_, "TextureTileWidth", f.TextureTileWidth);
+    }
+    void Visit(TWall& w) override
+    {
+        SetReal(V_, "Length", w.Length) || SetReal(V_, "Thickness", w.Thickness)
+            || SetBoolean(V_, "Transparent", w.Transparent) || SetBoolean(V_, "HasWallPaper", w.HasWallPaper)
+            || SetReal(V_, "TextureTileLength", w.TextureTileLength)
+            || SetReal(V_, "TextureTileHeight", w.TextureTileHeight);
+    }
+    void Visit(TOpening& p) override
+    {
+        SetReal(V_, "OpeningBottom", p.OpeningBottom) || SetReal(V_, "OpeningHeight", p.OpeningHeight)
+            || SetReal(V_, "Length", p.Length) || SetReal(V_, "Thickness", p.Thickness)
+            || SetBoolean(V_, "Transparent", p.Transparent);
+    }
+    void Visit(TStandardTable& t) override
+    {
+        SetReal(V_, "Length", t.Length) || SetReal(V_, "Width", t.Width) || SetReal(V_, "Thickness", t.Thickness)
+            || SetReal(V_, "LegWidth", t.LegWidth);
+    }
+    void Visit(TStandardBookShelf& b) override
+    {
+        SetReal(V_, "Length", b.Length) || SetReal(V_, "Width", b.Width)
+            || SetInteger(V_, "NumberOfShelves", b.NumberOfShelves) || SetBoolean(V_, "HasSurfaces", b.HasSurfaces)
+            || SetReal(V_, "MaterialThickness", b.MaterialThickness);
+    }
+    void Visit(TOfficeChair& c) override
+    {
+        SetReal(V_, "SeatHeight", c.SeatHeight) || SetReal(V_, "SeatSize", c.SeatSize)
+            || SetReal(V_, "ArmRestHeight", c.ArmRestHeight) || SetReal(V_, "MaterialThickness", c.MaterialThickness);
+    }
+    void Visit(TStandardSofa& s) override
+    {
+        SetReal(V_, "Length", s.Length) || SetReal(V_, "Width", s.Width)
+            || SetReal(V_, "BottomPlateThickness", s.BottomPlateThickness)
+            || SetReal(V_, "CushionThickness", s.CushionThickness) || SetInteger(V_, "NumberOfSeats", s.NumberOfSeats)
+            || SetReal(V_, "ArmRestHeight", s.ArmRestHeight) || SetReal(V_, "ArmRestWidth", s.ArmRestWidth)
+            || SetReal(V_, "MaterialThickness", s.MaterialThickness) || SetReal(V_, "LegHeight", s.LegHeight);
+    }
+    void Visit(TCylinderZ& z) override { SetReal(V_, "Radius", z.Radius); }
+    void Visit(TSoftDrinkCan& can) override { ApplyCanProperty(can, V_); }
+    void Visit(TSoftDrinkCanZ& can) override { ApplyCanProperty(can, V_); }
+
+private:
+    const TValues& V_;
+};
+
 void ApplyObjectProperty(TArenaObject& o, const TValues& v)
 {
     if (ApplyCommonProperty(o, v))
         return;
-    if (auto* f = dynamic_cast<TBasicFloor*>(&o)) {
-        SetReal(v, "Length", f->Length) || SetReal(v, "Width", f->Width)
-            || SetReal(v, "TileLength", f->TileLength) || SetReal(v, "TileWidth", f->TileWidth);
-    } else if (auto* f = dynamic_cast<TFloor*>(&o)) {
-        SetReal(v, "Length", f->Length) || SetReal(v, "Width", f->Width) || SetBoolean(v, "HasCover", f->HasCover)
-            || SetReal(v, "TextureTileLength", f->TextureTileLength)
-            || SetReal(v, "TextureTileWidth", f->TextureTileWidth);
-    } else if (auto* w = dynamic_cast<TWall*>(&o)) {
-        SetReal(v, "Length", w->Length) || SetReal(v, "Thickness", w->Thickness)
-            || SetBoolean(v, "Transparent", w->Transparent) || SetBoolean(v, "HasWallPaper", w->HasWallPaper)
-            || SetReal(v, "TextureTileLength", w->TextureTileLength)
-            || SetReal(v, "TextureTileHeight", w->TextureTileHeight);
-    } else if (auto* p = dynamic_cast<TOpening*>(&o)) {
-        SetReal(v, "OpeningBottom", p->OpeningBottom) || SetReal(v, "OpeningHeight", p->OpeningHeight)
-            || SetReal(v, "Length", p->Length) || SetReal(v, "Thickness", p->Thickness)
-            || SetBoolean(v, "Transparent", p->Transparent);
-    } else if (auto* t = dynamic_cast<TStandardTable*>(&o)) {
-        SetReal(v, "Length", t->Length) || SetReal(v, "Width", t->Width) || SetReal(v, "Thickness", t->Thickness)
-            || SetReal(v, "LegWidth", t->LegWidth);
-    } else if (auto* b = dynamic_cast<TStandardBookShelf*>(&o)) {
-        SetReal(v, "Length", b->Length) || SetReal(v, "Width", b->Width)
-            || SetInteger(v, "NumberOfShelves", b->NumberOfShelves) || SetBoolean(v, "HasSurfaces", b->HasSurfaces)
-            || SetReal(v, "MaterialThickness", b->MaterialThickness);
-    } else if (auto* c = dynamic_cast<TOfficeChair*>(&o)) {
-        SetReal(v, "SeatHeight", c->SeatHeight) || SetReal(v, "SeatSize", c->SeatSize)
-            || SetReal(v, "ArmRestHeight", c->ArmRestHeight) || SetReal(v, "MaterialThickness", c->MaterialThickness);
-    } else if (auto* s = dynamic_cast<TStandardSofa*>(&o)) {
-        SetReal(v, "Length", s->Length) || SetReal(v, "Width", s->Width)
-            || SetReal(v, "BottomPlateThickness", s->BottomPlateThickness)
-            || SetReal(v, "CushionThickness", s->CushionThickness) || SetInteger(v, "NumberOfSeats", s->NumberOfSeats)
-            || SetReal(v, "ArmRestHeight", s->ArmRestHeight) || SetReal(v, "ArmRestWidth", s->ArmRestWidth)
-            || SetReal(v, "MaterialThickness", s->MaterialThickness) || SetReal(v, "LegHeight", s->LegHeight);
-    } else if (auto* can = dynamic_cast<TSoftDrinkCan*>(&o)) {
-        ApplyCanProperty(*can, v);
-    } else if (auto* canZ = dynamic_cast<TSoftDrinkCanZ*>(&o)) {
-        ApplyCanProperty(*canZ, v);
-    } else if (auto* z = dynamic_cast<TCylinderZ*>(&o)) {
-        SetReal(v, "Radius", z->Radius);
-    }
+    TPropertySetter setter(v);
+    o.Accept(setter);
 }
 
 }  // namespace
@@ -327,7 +324,7 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
             Ambience_ = std::move(ambience);  // a later fog block replaces an earlier one
         } else if (line.IsObjectHeader) {
             const std::string className = line.Word(3);
-            std::unique_ptr<TArenaObject> object = CreateObjectOfClass(className);
+            std::unique_ptr<TArenaObject> object = CreateArenaObject(className);
             if (object == nullptr)
                 Fail(fileName, headerNumber, "unknown class " + Quoted(className));
             // A header with words after the class leaves the name empty.

@@ -154,6 +154,56 @@ void TSimulation3DViewer::ClearView()
     buffer.BackgroundColor.SetColor(0, 0, 0, 1);
 }
 
+// Builds each arena object with the builder of its class.
+class TSimulation3DViewer::TArenaSceneBuilder final : public TConstArenaObjectVisitor {
+public:
+    explicit TArenaSceneBuilder(TSimulation3DViewer& viewer) : Viewer_(viewer) {}
+
+    void Visit(const TBasicFloor& f) override { Viewer_.GenerateBasicFloor(f); }
+    void Visit(const TFloor& f) override { Viewer_.GenerateFloor(f); }
+    void Visit(const TWall& w) override { Viewer_.GenerateWall(w); }
+    void Visit(const TOpening& o) override { Viewer_.GenerateOpening(o); }
+    void Visit(const TStandardTable& t) override { Viewer_.GenerateStandardTable(t); }
+    void Visit(const TStandardBookShelf& b) override { Viewer_.GenerateStandardBookShelf(b); }
+    void Visit(const TOfficeChair& c) override { Viewer_.GenerateOfficeChair(c); }
+    void Visit(const TStandardSofa& s) override { Viewer_.GenerateStandardSofa(s); }
+    void Visit(const TCylinderZ& c) override { Viewer_.GenerateCylinderZ(c); }
+    void Visit(const TSoftDrinkCan& c) override { Viewer_.GenerateSoftDrinkCan(c); }
+    void Visit(const TSoftDrinkCanZ& c) override { Viewer_.GenerateSoftDrinkCanZ(c); }
+
+private:
+    TSimulation3DViewer& Viewer_;
+};
+
+namespace {
+
+// Where an object's root part sits above the arena position it follows, and
+// whether it turns with the object's angle.
+class TPlacement final : public TConstArenaObjectVisitor {
+public:
+    void Visit(const TBasicFloor&) override { Moves = false; }
+    void Visit(const TFloor& f) override
+    {
+        Up = -f.Height / 2;
+        Turns = false;
+    }
+    void Visit(const TWall&) override { Up = 0.0; }
+    void Visit(const TOpening& o) override { Up = -o.Height / 2 + o.OpeningBottom / 2; }
+    void Visit(const TStandardTable& t) override { Up = t.Height; }
+    void Visit(const TStandardBookShelf& b) override { Up = b.MaterialThickness; }
+    void Visit(const TOfficeChair& c) override { Up = c.SeatHeight / 2; }
+    void Visit(const TStandardSofa& s) override { Up = s.LegHeight + s.BottomPlateThickness / 2; }
+    void Visit(const TCylinderZ& c) override { Up = c.Height / 2; }
+    void Visit(const TSoftDrinkCan& c) override { Up = c.LowerSlopedSectionHeight / 2; }
+    void Visit(const TSoftDrinkCanZ& c) override { Up = c.LowerSlopedSectionHeight / 2; }
+
+    bool Moves = true;
+    bool Turns = true;
+    double Up = 0.0;
+};
+
+}  // namespace
+
 void TSimulation3DViewer::Generate3DArena()
 {
     if (!Arena)
@@ -161,31 +211,9 @@ void TSimulation3DViewer::Generate3DArena()
     ClearView();
     if (const TAmbience* ambience = Arena->Ambience())
         ApplyAmbience(*ambience);
-    for (int i = 1; i <= Arena->GetNumberOfObjects(); ++i) {
-        const TArenaObject* o = &Arena->GetObject(i);
-        if (auto* f = dynamic_cast<const TBasicFloor*>(o))
-            GenerateBasicFloor(*f);
-        else if (auto* f = dynamic_cast<const TFloor*>(o))
-            GenerateFloor(*f);
-        else if (auto* w = dynamic_cast<const TWall*>(o))
-            GenerateWall(*w);
-        else if (auto* op = dynamic_cast<const TOpening*>(o))
-            GenerateOpening(*op);
-        else if (auto* t = dynamic_cast<const TStandardTable*>(o))
-            GenerateStandardTable(*t);
-        else if (auto* b = dynamic_cast<const TStandardBookShelf*>(o))
-            GenerateStandardBookShelf(*b);
-        else if (auto* c = dynamic_cast<const TOfficeChair*>(o))
-            GenerateOfficeChair(*c);
-        else if (auto* s = dynamic_cast<const TStandardSofa*>(o))
-            GenerateStandardSofa(*s);
-        else if (auto* can = dynamic_cast<const TSoftDrinkCan*>(o))
-            GenerateSoftDrinkCan(*can);
-        else if (auto* canZ = dynamic_cast<const TSoftDrinkCanZ*>(o))
-            GenerateSoftDrinkCanZ(*canZ);
-        else if (auto* cyl = dynamic_cast<const TCylinderZ*>(o))
-            GenerateCylinderZ(*cyl);
-    }
+    TArenaSceneBuilder builder(*this);
+    for (int i = 1; i <= Arena->GetNumberOfObjects(); ++i)
+        Arena->GetObject(i).Accept(builder);
 }
 
 void TSimulation3DViewer::UpdateArena()
@@ -200,35 +228,13 @@ void TSimulation3DViewer::UpdateArena()
         TGLBaseSceneObject* g = FindObject(o->Name);
         if (!g)
             continue;
+        TPlacement placement;
+        o->Accept(placement);
+        if (!placement.Moves)
+            continue;  // the basic floor hangs outside World; never re-placed
         const double x = o->GetPosition(1), y = o->GetPosition(2), z = o->GetPosition(3);
-        double up = 0.0;
-        bool turn = true;
-        if (dynamic_cast<const TBasicFloor*>(o)) {
-            continue;  // hangs outside World; never re-placed
-        } else if (auto* f = dynamic_cast<const TFloor*>(o)) {
-            up = -f->Height / 2;
-            turn = false;
-        } else if (dynamic_cast<const TWall*>(o)) {
-            up = 0.0;
-        } else if (auto* op = dynamic_cast<const TOpening*>(o)) {
-            up = -op->Height / 2 + op->OpeningBottom / 2;
-        } else if (auto* t = dynamic_cast<const TStandardTable*>(o)) {
-            up = t->Height;
-        } else if (auto* b = dynamic_cast<const TStandardBookShelf*>(o)) {
-            up = b->MaterialThickness;
-        } else if (auto* c = dynamic_cast<const TOfficeChair*>(o)) {
-            up = c->SeatHeight / 2;
-        } else if (auto* s = dynamic_cast<const TStandardSofa*>(o)) {
-            up = s->LegHeight + s->BottomPlateThickness / 2;
-        } else if (auto* can = dynamic_cast<const TSoftDrinkCan*>(o)) {
-            up = can->LowerSlopedSectionHeight / 2;
-        } else if (auto* canZ = dynamic_cast<const TSoftDrinkCanZ*>(o)) {
-            up = canZ->LowerSlopedSectionHeight / 2;
-        } else if (auto* cyl = dynamic_cast<const TCylinderZ*>(o)) {
-            up = cyl->Height / 2;
-        } else {
-            continue;
-        }
+        const double up = placement.Up;
+        const bool turn = placement.Turns;
         g->Position.SetPoint(x, z + up, -y);
         if (turn)
             g->SetTurnAngle(o->Angle);

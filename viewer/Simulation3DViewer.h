@@ -66,7 +66,8 @@ public:
                          int x, int y);
     void ViewerMouseMove(scene3d::TGLSceneViewer* sender, scene3d::TShiftState shift, int x, int y);
 
-    // Builders, one per arena-object class; Generate3DArena chooses among them.
+    // Builders, one per arena-object class; Generate3DArena visits each object
+    // with them.
     void GenerateBasicFloor(const TBasicFloor& floor);
     void GenerateFloor(const TFloor& floor);
     void GenerateWall(const TWall& wall);
@@ -101,6 +102,8 @@ public:
     scene3d::TGLSceneBuffer& Buffer();
 
 private:
+    class TArenaSceneBuilder;
+
     // Rule R5: the object's colour as the part's emission.
     static void SetColor(scene3d::TGLSceneObject& part, const TArenaObject& object);
     static void SetBlack(scene3d::TGLSceneObject& part);

@@ -156,6 +156,18 @@ TEST(EA, RefusedSettingsChangeNothing)
     }
 }
 
+TEST(EA, GenomesOfDifferentSizesAreRefused)
+{
+    TEA ea;
+    Fill(ea, {1, 2});
+    TRobot odd;
+    odd.Genome->SetShape(3, 1);
+    ea.Population.AddIndividual(odd);
+    EXPECT_THROW(ea.MakeNewGeneration(), platform::Exception);
+    EXPECT_EQ(ea.Generation, 0);
+    EXPECT_EQ(ea.Population.GetNumberOfIndividuals(), 3);
+}
+
 // The evolution window's road at its defaults on the sample files.
 TEST(EA, EvolutionWorks)
 {

@@ -118,14 +118,8 @@ class TWindowRulesSimulation : public kesto::TRobotSimulation {
 public:
     void CheckTermination() override
     {
-        if (Time >= MaximumTime) {
-            Finished = true;
-            TerminationEvent = 2;
-        } else if (CheckForCollisions()) {
-            Finished = true;
-            TerminationEvent = 1;
-        } else if (GetRobot()->Body->Battery.Level > 0.0) {
-        } else {
+        kesto::TRobotSimulation::CheckTermination();  // time, then collision
+        if (!Finished && !(GetRobot()->Body->Battery.Level > 0.0)) {
             Finished = true;
             TerminationEvent = 3;
         }

@@ -142,6 +142,25 @@ TEST_F(SampleView, PictureShowsArenaRobotAndHeadUpText)
     EXPECT_GT(robotPixels, 30);
 }
 
+// With the camera's target at the pen's centre every post is in the picture.
+TEST_F(SampleView, EveryPostIsInView)
+{
+    const QImage full = Grab();
+    scene3d::TGLBaseSceneObject& root = viewer->CameraTarget->Scene()->Objects();
+    for (const TCylinderZ* post : arena->Obstacles()) {
+        scene3d::TGLBaseSceneObject* model = root.FindChild(post->Name, false);
+        ASSERT_NE(model, nullptr) << post->Name;
+        model->SetVisible(false);
+        const QImage without = Grab();
+        model->SetVisible(true);
+        int changed = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                changed += full.pixel(x, y) != without.pixel(x, y);
+        EXPECT_GT(changed, 40) << post->Name;
+    }
+}
+
 TEST_F(SampleView, TwoSecondVideo)
 {
     const std::string dir = ArtifactsDir();
