@@ -21,4 +21,9 @@ if [ ! -x "$exe" ]; then
   exit 1
 fi
 cd "$top"
+if [ "$program" = kestodemo ]; then
+  # Its run folders and videos go to the current folder: keep them out of the sources.
+  mkdir -p "$top/build/kestodemo-runs"
+  cd "$top/build/kestodemo-runs"
+fi
 exec "$exe" "$@"

@@ -1,8 +1,10 @@
 #include "RunLoop.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "Clock.h"
@@ -53,6 +55,21 @@ RunControl::Scope::~Scope()
         // Queued: the close happens after the handler that ran the loop has returned.
         QMetaObject::invokeMethod(
             window.data(), [window] { if (window) window->close(); }, Qt::QueuedConnection);
+    }
+}
+
+void WaitForTick(std::uint32_t startTick, std::uint32_t targetMs)
+{
+    ProcessMessages();
+    for (;;) {
+        const std::uint32_t elapsed = GetTickCount() - startTick;
+        if (elapsed >= targetMs)
+            return;
+        // A nested loop sleeps until the timer or an event wakes it.
+        QEventLoop wait;
+        QTimer::singleShot(std::chrono::milliseconds(targetMs - elapsed), Qt::PreciseTimer, &wait,
+                           &QEventLoop::quit);
+        wait.exec();
     }
 }
 

@@ -70,4 +70,10 @@ private:
     bool closeRequested_ = false;
 };
 
+// Paces a loop to a clock: processes pending messages once, then, until
+// `targetMs` milliseconds have passed since `startTick` (GetTickCount), sleeps
+// in the event loop, handling whatever arrives. The elapsed time is taken as an
+// unsigned 32-bit difference, so the tick count's wrap does no harm.
+void WaitForTick(std::uint32_t startTick, std::uint32_t targetMs);
+
 }  // namespace platform

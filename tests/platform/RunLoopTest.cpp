@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "platform/Clock.h"
+
 using namespace platform;
 
 namespace {
@@ -81,4 +85,29 @@ TEST(RunLoop, PumpIsThrottledUnlessForced)
     EXPECT_FALSE(pump.Process());
     EXPECT_TRUE(pump.Process(true));
     EXPECT_FALSE(pump.Process());
+}
+
+TEST(RunLoop, WaitForTickSleepsUntilTheTargetAndHandlesEvents)
+{
+    QWidget w;
+    int handled = 0;
+    QTimer::singleShot(10, &w, [&] { ++handled; });
+    const std::clock_t cpu0 = std::clock();
+    const std::uint32_t start = GetTickCount();
+    WaitForTick(start, 120);
+    const std::uint32_t elapsed = GetTickCount() - start;
+    const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    EXPECT_GE(elapsed, 120u);
+    EXPECT_EQ(handled, 1);
+    EXPECT_LT(cpuMs, 60.0);  // asleep, not spinning
+}
+
+TEST(RunLoop, WaitForTickProcessesMessagesOnceWhenTheTargetHasPassed)
+{
+    QWidget w;
+    int handled = 0;
+    QMetaObject::invokeMethod(&w, [&] { ++handled; }, Qt::QueuedConnection);
+    // The target lies in the past: no wait, but what is pending is still handled.
+    WaitForTick(GetTickCount() - 5, 0);
+    EXPECT_EQ(handled, 1);
 }

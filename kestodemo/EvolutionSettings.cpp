@@ -1,0 +1,82 @@
+#include "EvolutionSettings.h"
+
+#include <cmath>
+
+#include "platform/Exceptions.h"
+#include "platform/NumberText.h"
+
+namespace kestodemo {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& box, const std::string& why)
+{
+    throw platform::EConvertError(box + ": " + why);
+}
+
+int ReadInt(const std::string& box, const std::string& text)
+{
+    int value = 0;
+    if (!platform::TryStrToInt(text, value))
+        Refuse(box, "'" + text + "' is not a valid integer value");
+    return value;
+}
+
+double ReadFloat(const std::string& box, const std::string& text)
+{
+    double value = 0;
+    if (!platform::TryStrToFloat(text, value))
+        Refuse(box, "'" + text + "' is not a valid floating point value");
+    return value;
+}
+
+double ReadProbability(const std::string& box, const std::string& text)
+{
+    const double p = ReadFloat(box, text);
+    if (!(p >= 0.0 && p <= 1.0))
+        Refuse(box, "'" + text + "' must lie between 0 and 1");
+    return p;
+}
+
+double ReadPositiveTime(const std::string& box, const std::string& text)
+{
+    const double t = ReadFloat(box, text);
+    if (!(t > 0.0) || !std::isfinite(t))
+        Refuse(box, "'" + text + "' must be a positive number of seconds");
+    return t;
+}
+
+int ReadAtLeastOne(const std::string& box, const std::string& text)
+{
+    const int n = ReadInt(box, text);
+    if (n < 1)
+        Refuse(box, "'" + text + "' must be at least 1");
+    return n;
+}
+
+}  // namespace
+
+TEvolutionSettings ReadEvolutionSettings(const TEvolutionBoxTexts& texts)
+{
+    TEvolutionSettings s;
+    s.RandSeed = ReadInt("Rand seed", texts.RandSeed);
+    s.MaximumTime = ReadPositiveTime("Maximum simulation time", texts.MaximumSimulationTime);
+    s.TimeStep = ReadPositiveTime("Time step", texts.TimeStep);
+    if (s.MaximumTime / s.TimeStep > MaxStepsPerEvaluation)
+        Refuse("Time step", "'" + texts.TimeStep + "' makes more than ten million steps per evaluation");
+    s.PolynomialDegree = ReadInt("Polynomial degree", texts.PolynomialDegree);
+    if (s.PolynomialDegree < 0 || s.PolynomialDegree > MaxPolynomialDegree)
+        Refuse("Polynomial degree", "'" + texts.PolynomialDegree + "' must lie between 0 and 10");
+    s.CoefficientRange = ReadFloat("Coefficient range", texts.CoefficientRange);
+    if (!(s.CoefficientRange >= 0.0) || !std::isfinite(s.CoefficientRange))
+        Refuse("Coefficient range", "'" + texts.CoefficientRange + "' must not be negative");
+    s.PopulationSize = ReadAtLeastOne("Population size", texts.PopulationSize);
+    s.TournamentSize = ReadAtLeastOne("Tournament size", texts.TournamentSize);
+    s.TournamentSelectionProbability =
+        ReadProbability("Selection probability", texts.TournamentSelectionProbability);
+    s.CrossoverProbability = ReadProbability("Crossover probability", texts.CrossoverProbability);
+    s.ParametricMutationRate = ReadProbability("Parametric mutation rate", texts.ParametricMutationRate);
+    return s;
+}
+
+}  // namespace kestodemo

@@ -1,0 +1,43 @@
+#pragma once
+// The numbers of the evolution window's boxes, read and checked as a whole
+// before an initialisation changes anything.
+#include <string>
+
+namespace kestodemo {
+
+// The box texts as typed.
+struct TEvolutionBoxTexts {
+    std::string RandSeed;
+    std::string MaximumSimulationTime;
+    std::string TimeStep;
+    std::string PolynomialDegree;
+    std::string CoefficientRange;
+    std::string PopulationSize;
+    std::string TournamentSize;
+    std::string TournamentSelectionProbability;
+    std::string CrossoverProbability;
+    std::string ParametricMutationRate;
+};
+
+struct TEvolutionSettings {
+    int RandSeed = 0;
+    double MaximumTime = 0;  // s
+    double TimeStep = 0;     // s
+    int PolynomialDegree = 0;
+    double CoefficientRange = 0;
+    int PopulationSize = 0;
+    int TournamentSize = 0;
+    double TournamentSelectionProbability = 0;
+    double CrossoverProbability = 0;
+    double ParametricMutationRate = 0;
+};
+
+// Beyond this a single evaluation would stall the window for minutes.
+constexpr double MaxStepsPerEvaluation = 1e7;
+constexpr int MaxPolynomialDegree = 10;
+
+// Reads the boxes in the window's order; the first fault raises
+// platform::EConvertError with a message that names its box.
+TEvolutionSettings ReadEvolutionSettings(const TEvolutionBoxTexts& texts);
+
+}  // namespace kestodemo

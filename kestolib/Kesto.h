@@ -1,0 +1,15 @@
+#pragma once
+// Everything a program of the library uses, in one include.
+#include "kestolib/Agent.h"
+#include "kestolib/Arena.h"
+#include "kestolib/Behaviors.h"
+#include "kestolib/Body.h"
+#include "kestolib/Brain.h"
+#include "kestolib/EA.h"
+#include "kestolib/Genome.h"
+#include "kestolib/Population.h"
+#include "kestolib/ResultList.h"
+#include "kestolib/Robot.h"
+#include "kestolib/RobotSimulation.h"
+#include "kestolib/Simulation3DViewer.h"
+#include "kestolib/Vector.h"

@@ -1,0 +1,79 @@
+#pragma once
+// The 3D view of an arena and one exploration robot, with a head-up text and a
+// video recorder. Scene building needs no OpenGL context; recording does.
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kestolib/Arena.h"
+#include "kestolib/Robot.h"
+#include "scene3d/GLHUDText.h"
+#include "scene3d/GLSceneViewer.h"
+#include "scene3d/GLVideoRecorder.h"
+
+namespace taviro {
+class TSimulation3DViewer;
+}
+namespace scene3d {
+class TGLOffscreenRenderer;
+}
+
+namespace kesto {
+
+class TSimulation3DViewer {
+public:
+    // The viewer control fills the owner (nullptr: a scene without a control,
+    // for tests and pictures). The owner may go first.
+    explicit TSimulation3DViewer(QWidget* owner);
+    ~TSimulation3DViewer();
+    TSimulation3DViewer(const TSimulation3DViewer&) = delete;
+    TSimulation3DViewer& operator=(const TSimulation3DViewer&) = delete;
+
+    void SetBackgroundColor(int red, int green, int blue);
+    // Not owned; nullptr forgets it (and clears the arena's scene).
+    void SetArena(const TArena* arena);
+    const TArena* GetArena() const;
+    // Rebuilds the arena's scene. Raises without an arena.
+    void Generate3DArena();
+    // Builds the robot's model, replacing an earlier one. Keeps no reference.
+    void GenerateRobot(const TRobot& robot);
+    void MoveRobot(const TRobot& robot);
+    // Puts the arena's objects at their current places.
+    void UpdateArena();
+
+    // Starts a video of the view in the current folder: "Replay_" + date-time
+    // stamp + ".avi", the view's size, 25 frames per second. Raises without
+    // OpenGL or when the file cannot be made (nothing is then recording).
+    void StartRecording();
+    // Adds a picture of the view with its head-up text.
+    void AddAVIFrame();
+    void EndRecording();
+    const std::string& RecordingFileName() const { return RecordingFileName_; }
+
+    // A picture of the view at its size (or width x height without a control).
+    QImage RenderToImage(int width = 640, int height = 480);
+
+    // nullptr without an owner, or once the owner has taken it along.
+    QPointer<scene3d::TGLSceneViewer> SceneViewer;
+    scene3d::TGLDummyCube* CameraTarget = nullptr;
+    scene3d::TGLCamera* Camera = nullptr;
+    scene3d::TGLHUDText* HUDText = nullptr;
+    scene3d::TGLVideoRecorder AVIRecorder;
+
+private:
+    void KeepHUDText(const std::function<void()>& rebuild);
+    void RestoreBackground();
+
+    std::unique_ptr<taviro::TSimulation3DViewer> View_;
+    std::unique_ptr<scene3d::TGLOffscreenRenderer> Offscreen_;
+    std::string RecordingFileName_;
+    const TArena* Arena_ = nullptr;
+    std::array<double, 3> Background_{0, 0, 0};
+    bool HasBackground_ = false;
+};
+
+}  // namespace kesto

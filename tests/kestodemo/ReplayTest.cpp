@@ -1,0 +1,228 @@
+// The inspection replay: the robot file, pacing to simulated time, video
+// frames, the head-up text, and the faults a replay can meet.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLocale>
+#include <QTest>
+
+#include <cstring>
+
+#include "KestoDemoTestSupport.h"
+#include "ReplayPacing.h"
+#include "platform/DateTimeStamp.h"
+
+using namespace kestodemo;
+using namespace kestotest;
+
+namespace {
+
+std::string RunFolderName()
+{
+    return "Run_2026_" + QLocale::system().monthName(12, QLocale::ShortFormat).toStdString() + "17__09_30_15";
+}
+
+// The frame count an AVI file's main header gives (0 when it is unreadable).
+std::uint32_t AviFrames(const std::string& path)
+{
+    const std::string data = ReadText(path);
+    if (data.size() < 56 || data.compare(0, 4, "RIFF") != 0 || data.compare(24, 4, "avih") != 0)
+        return 0;
+    std::uint32_t frames = 0;
+    std::memcpy(&frames, data.data() + 48, 4);
+    return frames;
+}
+
+std::vector<std::string> Videos(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".avi")
+            found.push_back(e.path().string());
+    return found;
+}
+
+}  // namespace
+
+TEST(ReplayPacing, WaitAndFrameInterval)
+{
+    const struct {
+        double timeStep;
+        std::uint32_t ms;
+        std::int64_t interval;
+    } table[] = {
+        {0.01, 10, 4},     {0.0025, 2, 16},  // 2.5 ms rounds to even
+        {0.0004, 0, 100},  {0.1, 100, 1},    // Round(0.4) = 0 is taken as 1
+        {0.0015, 2, 27},   {0.02, 20, 2},  {0.04, 40, 1}, {1.0, 1000, 1},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(ReplayStepMilliseconds(row.timeStep), row.ms) << row.timeStep;
+        EXPECT_EQ(ReplayFrameInterval(row.timeStep), row.interval) << row.timeStep;
+    }
+}
+
+class Replay : public KestoDemoTest {
+protected:
+    std::unique_ptr<TOstraEvolutionForm> PausedForm(const char* maxTime = "0.05")
+    {
+        auto form = SmallForm();
+        form->MaximumSimulationTimeBox->setText(maxTime);
+        form->show();
+        form->InitializeButton->click();
+        RunOneGeneration(*form);
+        EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+        return form;
+    }
+};
+
+TEST_F(Replay, RobotFileOfTheFirstPause)
+{
+    auto form = PausedForm();
+    const double best = form->BestFitness;
+    const kesto::TRobot* bestRobot = form->BestRobot.get();
+    form->InspectButton->click();
+    form->InspectButton->click();  // a second replay in the same pause writes the same file
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_EQ(form->BestFitness, best);
+    EXPECT_EQ(form->BestRobot.get(), bestRobot);
+
+    const std::string folder = work + "/" + RunFolderName();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    const std::vector<std::string> lines = Lines(ReadText(folder + "/Robot_Gen_0.txt"));
+    ASSERT_GE(lines.size(), 30u);
+    const std::vector<std::string> expected = {
+        "(*",
+        "U1 (MoveForward) = ",  // prefixes: the terms are the library's
+        "U2 (AvoidObstacle) = ",
+        "U3 (Charge) = ",
+        "Generation: 1",
+        "Fitness: 0.005",
+        "Distance traveled:      0.005",
+        "Termination event: maximum time reached",
+        "*)",
+        "",
+        "U = {",
+        "{0.000, 0,0,0},",  // utilities all 0
+        "{0.010, 0,0,0},",
+        "{0.020, 0,0,0},",
+        "{0.030, 0,0,0},",
+        "{0.040, 0,0,0}",
+        "};",
+        "",
+        "PosAngle = {",
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[i].substr(0, expected[i].size()), expected[i]) << "line " << i + 1;
+    // One line per step in the other two lists as well.
+    const std::vector<std::string> tail(lines.begin() + 19, lines.end());
+    ASSERT_EQ(tail.size(), 14u);
+    for (int i = 0; i < 5; ++i) {
+        const std::string t = platform::FormatInvariant("{%.3f, ", 0.01 * i);
+        EXPECT_EQ(tail[i].substr(0, t.size()), t);
+        EXPECT_EQ(tail[8 + i].substr(0, t.size()), t);
+    }
+    EXPECT_EQ(tail[5], "};");
+    EXPECT_EQ(tail[7], "BatteryLevel = {");
+    EXPECT_EQ(tail[12].substr(tail[12].size() - 1), "}");
+    EXPECT_EQ(lines.back(), "};");
+    EXPECT_EQ(Text(form->StatusBox), "Paused.");
+    EXPECT_EQ(form->WorldViewGroupBox->title(), "Elapsed time = 0.04");
+}
+
+TEST_F(Replay, RunsNoFasterThanSimulatedTime)
+{
+    auto form = PausedForm("0.3");
+    const std::uint32_t start = platform::GetTickCount();
+    const std::clock_t cpu0 = std::clock();
+    form->InspectButton->click();
+    const std::uint32_t elapsed = platform::GetTickCount() - start;
+    const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    EXPECT_GE(elapsed, 300u);
+    EXPECT_LT(elapsed, 3000u);
+    RecordProperty("replay_wall_ms", int(elapsed));
+    RecordProperty("replay_cpu_ms", int(cpuMs));
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+TEST_F(Replay, RecordingTakesAFrameEveryFourthStepAndFixesTheSize)
+{
+    auto form = PausedForm("0.1");
+    form->RecordAVI1->trigger();
+    bool fixedDuringReplay = false;
+    QTimer::singleShot(0, form.get(), [&] { fixedDuringReplay = form->minimumSize() == form->maximumSize(); });
+    form->InspectButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_TRUE(fixedDuringReplay);
+    EXPECT_NE(form->minimumSize(), form->maximumSize());  // resizable again
+    const std::vector<std::string> videos = Videos(work);
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_EQ(AviFrames(videos[0]), 3u);  // steps 1, 5 and 9 of 10
+    EXPECT_EQ(form->Viewer->HUDText->Text(), "Active behavior: MoveForward");
+    EXPECT_TRUE(form->Viewer->HUDText->Visible());
+
+    form->ShowHUDtext1->trigger();
+    form->RecordAVI1->trigger();
+    form->InspectButton->click();
+    EXPECT_FALSE(form->Viewer->HUDText->Visible());
+    EXPECT_EQ(Videos(work).size(), 1u);
+}
+
+TEST_F(Replay, RecordingThatCannotStartGivesAMessageAndTheReplayRuns)
+{
+    auto form = PausedForm();
+    // Where the video would go lies a link into a folder that does not exist.
+    const std::string video = work + "/Replay_" + platform::CompactDateTimeStamp() + ".avi";
+    fs::create_symlink(work + "/no/such/folder/x.avi", video);
+    form->RecordAVI1->trigger();
+    form->InspectButton->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, platform::BoxKind::Message);
+    EXPECT_NE(boxes[0].text.find("without video"), std::string::npos) << boxes[0].text;
+    EXPECT_TRUE(fs::exists(work + "/" + RunFolderName() + "/Robot_Gen_0.txt"));
+    EXPECT_EQ(form->minimumSize() == form->maximumSize(), false);
+    EXPECT_EQ(Buttons(*form), "010110");
+}
+
+TEST_F(Replay, AFailingReplayEndsItsVideoAndReturnsToPaused)
+{
+    auto form = PausedForm();
+    WriteText(work + "/" + RunFolderName(), "in the way of the run folder");
+    form->RecordAVI1->trigger();
+    form->InspectButton->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(RunFolderName()), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(Buttons(*form), "010110");
+    EXPECT_EQ(Text(form->StatusBox), "Paused.");
+    EXPECT_EQ(form->Simulation, nullptr);
+    EXPECT_FALSE(form->Viewer->AVIRecorder.Recording());
+    EXPECT_NE(form->minimumSize(), form->maximumSize());
+    const std::vector<std::string> videos = Videos(work);
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_EQ(AviFrames(videos[0]), 2u);  // complete: steps 1 and 5
+}
+
+TEST_F(Replay, CloseDuringAReplayClosesWhenItEnds)
+{
+    auto form = PausedForm("0.2");
+    QTimer::singleShot(20, form.get(), [&] { form->close(); });
+    form->InspectButton->click();
+    EXPECT_TRUE(fs::exists(work + "/" + RunFolderName() + "/Robot_Gen_0.txt"));  // the replay ran to its end
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(fs::exists(program + "/setup.txt"));
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+TEST_F(Replay, TheViewNeverKeepsAFreedArena)
+{
+    auto form = PausedForm();
+    form->InspectButton->click();
+    ASSERT_NE(form->Viewer, nullptr);
+    EXPECT_EQ(form->Viewer->GetArena(), form->Arena.get());
+    form->EndButton->click();
+    form->InitializeButton->click();  // frees the arena the view was built from
+    EXPECT_EQ(form->Viewer->GetArena(), nullptr);
+    RunOneGeneration(*form);
+    form->InspectButton->click();
+    EXPECT_EQ(form->Viewer->GetArena(), form->Arena.get());
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}

@@ -1,0 +1,281 @@
+// Initialize, Run, Pause and End: the states with their buttons and status
+// texts, the run summary, and the faults a run can meet.
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+
+#include "KestoDemoTestSupport.h"
+
+using namespace kestodemo;
+using namespace kestotest;
+
+namespace {
+
+std::string Stamp()
+{
+    return "2026_" + QLocale::system().monthName(12, QLocale::ShortFormat).toStdString() + "17__09_30_15";
+}
+
+}  // namespace
+
+class Run : public KestoDemoTest {};
+
+TEST_F(Run, StatesWithTheirButtonsAndStatusTexts)
+{
+    auto form = SmallForm();
+    form->show();
+    EXPECT_EQ(Buttons(*form), "100001");  // Idle: Initialize, Close
+    EXPECT_EQ(Text(form->StatusBox), "");
+
+    form->InitializeButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_EQ(Buttons(*form), "010000");
+    EXPECT_EQ(Text(form->StatusBox), "Initialized");
+    EXPECT_EQ(form->EA->Population.GetNumberOfIndividuals(), 3);
+
+    std::string running, runningStatus, pausing, pausingStatus;
+    WhenFirstIndividual(*form, [&] {
+        running = Buttons(*form);
+        runningStatus = Text(form->StatusBox);
+        form->PauseButton->click();
+        pausing = Buttons(*form);
+        pausingStatus = Text(form->StatusBox);
+    });
+    form->RunButton->click();
+    EXPECT_EQ(running, "001000");
+    EXPECT_EQ(runningStatus, "Running");
+    EXPECT_EQ(pausing, "000000");
+    EXPECT_EQ(pausingStatus, "Pausing. Please wait..");
+    // The whole generation ran, though Pause came during its first individual.
+    EXPECT_EQ(Buttons(*form), "010110");
+    EXPECT_EQ(Text(form->StatusBox), "Paused.");
+    EXPECT_EQ(Text(form->GenerationBox), "1");
+    EXPECT_EQ(Text(form->IndividualBox), "3");
+    EXPECT_EQ(Text(form->MaxFitnessBox), "0.005");
+    EXPECT_EQ(form->EA->Generation, 1);
+    ASSERT_NE(form->BestRobot, nullptr);
+    EXPECT_NEAR(form->BestFitness, 0.005, 1e-12);
+
+    RunOneGeneration(*form);
+    EXPECT_EQ(Text(form->GenerationBox), "2");
+
+    std::string replaying, replayingStatus;
+    QTimer::singleShot(0, form.get(), [&] {
+        replaying = Buttons(*form);
+        replayingStatus = Text(form->StatusBox);
+    });
+    form->InspectButton->click();
+    EXPECT_EQ(replaying, "000000");
+    EXPECT_EQ(replayingStatus, "Paused.");
+    EXPECT_EQ(Buttons(*form), "010110");
+
+    form->EndButton->click();
+    EXPECT_EQ(Buttons(*form), "100001");
+    EXPECT_EQ(Text(form->StatusBox), "Paused.");
+    EXPECT_EQ(Text(form->GenerationBox), "");
+    EXPECT_EQ(Text(form->IndividualBox), "");
+    EXPECT_EQ(Text(form->MaxFitnessBox), "");
+    EXPECT_EQ(form->EA, nullptr);
+
+    form->CloseButton->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(fs::exists(program + "/setup.txt"));
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+TEST_F(Run, PauseBeforeTheFirstGenerationLeavesNothingToInspect)
+{
+    auto form = SmallForm();
+    form->InitializeButton->click();
+    // Pause arrives with the messages processed before the first generation.
+    QTimer::singleShot(0, form.get(), [&] { form->PauseButton->click(); });
+    form->RunButton->click();
+    EXPECT_EQ(form->EA->Generation, 0);
+    EXPECT_EQ(form->BestRobot, nullptr);
+    EXPECT_EQ(Buttons(*form), "010010");  // Run and End; no best robot to inspect
+    EXPECT_EQ(Text(form->StatusBox), "Paused.");
+    RunOneGeneration(*form);
+    EXPECT_EQ(Buttons(*form), "010110");
+}
+
+TEST_F(Run, SummaryFileText)
+{
+    auto form = SmallForm();
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    RunOneGeneration(*form);
+    form->EndButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    const std::string folder = work + "/Run_" + Stamp();
+    EXPECT_EQ(ReadText(folder + "/RunResultSummary_" + Stamp() + ".txt"),
+              "Run_" + Stamp() +
+                  "\n"
+                  "Arena file: " + SampleArena() + "\n"
+                  "Robot file: " + SampleRobot() + "\n"
+                  "Maximum simulation time: 0.05\n"
+                  "Time step: 0.01\n"
+                  "Polynomial degree: 2\n"
+                  "Polynomial cofficient range: 0.0\n"
+                  "Population size: 3\n"
+                  "Tournament size: 4\n"
+                  "PTour: 0.725\n"
+                  "PCross: 0.10\n"
+                  "Rand seed: 5004001\n"
+                  "Parametric mutation rate: 0.06\n"
+                  "\n"
+                  "MaxFitness = {\n"
+                  "{0,0.005000},\n"
+                  "{1,0.005000}\n"
+                  "};\n"
+                  "\n"
+                  "AvgFitness = {\n"
+                  "{0,0.005000},\n"
+                  "{1,0.005000}\n"
+                  "};\n");
+    // Only the summary: no replay was made.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(Run, CommaSeparatorOnScreenPointInFiles)
+{
+    platform::SetDecimalSeparator(',');
+    auto form = SmallForm();
+    form->MaximumSimulationTimeBox->setText("0,05");
+    form->CoefficientRangeBox->setText("0,0");
+    form->InitializeButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    RunOneGeneration(*form);
+    EXPECT_EQ(Text(form->MaxFitnessBox), "0,005");
+    form->EndButton->click();
+    const std::string summary = ReadText(work + "/Run_" + Stamp() + "/RunResultSummary_" + Stamp() + ".txt");
+    EXPECT_NE(summary.find("Maximum simulation time: 0.05\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Polynomial cofficient range: 0.0\n"), std::string::npos);
+    EXPECT_NE(summary.find("{0,0.005000}\n"), std::string::npos);
+}
+
+TEST_F(Run, NoRunOverwritesAnother)
+{
+    auto form = SmallForm();
+    for (const std::string suffix : {"", "_2", "_3"}) {
+        form->InitializeButton->click();
+        EXPECT_EQ(form->RunTimeStamp, Stamp() + suffix);
+        RunOneGeneration(*form);
+        form->EndButton->click();
+        EXPECT_TRUE(fs::exists(work + "/Run_" + Stamp() + suffix + "/RunResultSummary_" + Stamp() + suffix + ".txt"));
+    }
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+TEST_F(Run, EndThatCannotWriteKeepsTheRun)
+{
+    const std::string folder = work + "/Run_" + Stamp();
+    const std::string file = folder + "/RunResultSummary_" + Stamp() + ".txt";
+    const struct {
+        std::string blocker;  // made a folder's or file's place unusable
+        bool asFile;
+    } table[] = {{folder, true}, {file, false}};
+    for (const auto& row : table) {
+        boxes.clear();
+        fs::remove_all(folder);
+        auto form = SmallForm();
+        form->InitializeButton->click();
+        RunOneGeneration(*form);
+        if (row.asFile)
+            WriteText(row.blocker, "in the way");
+        else
+            fs::create_directories(row.blocker);
+        form->EndButton->click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(row.blocker), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(Buttons(*form), "010110");
+        EXPECT_EQ(Text(form->GenerationBox), "1");
+        ASSERT_NE(form->EA, nullptr);
+
+        fs::remove_all(row.blocker);
+        form->EndButton->click();  // again, now that it can be written
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(Buttons(*form), "100001");
+        const std::string text = ReadText(file);
+        EXPECT_NE(text.find("MaxFitness = {\n{0,0.005000}\n};\n"), std::string::npos) << text;
+    }
+}
+
+TEST_F(Run, AFailingRunReturnsToPaused)
+{
+    auto form = SmallForm();
+    form->InitializeButton->click();
+    // Individual 2 gets a genome its brain cannot take.
+    auto& second = dynamic_cast<kesto::TRobot&>(form->EA->Population.GetVal(2));
+    second.Genome = std::make_unique<kesto::TGenome>();
+    second.Genome->SetShape(2, 1);
+    form->RunButton->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
+    EXPECT_EQ(form->Simulation, nullptr);
+    EXPECT_EQ(Text(form->StatusBox), "Paused.");
+    EXPECT_EQ(Buttons(*form), "010110");  // individual 1 is a best robot
+    EXPECT_FALSE(form->Running());
+}
+
+TEST_F(Run, CloseDuringARunPausesAndClosesAfterTheGeneration)
+{
+    for (bool escape : {false, true}) {
+        fs::remove(program + "/setup.txt");
+        auto form = SmallForm();
+        form->show();
+        form->InitializeButton->click();
+        bool visibleDuringRun = false;
+        WhenFirstIndividual(*form, [&] {
+            if (escape)
+                QTest::keyClick(form.get(), Qt::Key_Escape);
+            else
+                form->close();
+            visibleDuringRun = form->isVisible();
+        });
+        form->RunButton->click();
+        EXPECT_TRUE(visibleDuringRun);
+        EXPECT_EQ(Text(form->GenerationBox), "1");  // the generation completed
+        QApplication::processEvents();
+        EXPECT_FALSE(form->isVisible()) << escape;
+        EXPECT_EQ(ReadText(program + "/setup.txt"), SampleArena() + "\n" + SampleRobot() + "\n");
+    }
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
+{
+    WriteText(program + "/Broken.txt", "this is no robot\n");
+    const struct {
+        std::string arena;
+        std::string robot;
+        std::string named;
+    } table[] = {
+        {"Missing.txt", SampleRobot(), program + "/Missing.txt"},
+        {"", SampleRobot(), "Arena file"},
+        {SampleArena(), "Broken.txt", program + "/Broken.txt"},
+        {SampleArena(), "", "Robot file"},
+    };
+    auto form = SmallForm();
+    // A first initialisation and End leave the window Idle with a run behind it.
+    form->InitializeButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    const kesto::TArena* arena = form->Arena.get();
+    const kesto::TRobot* robot = form->TemplateRobot.get();
+    RunOneGeneration(*form);
+    form->EndButton->click();
+    ASSERT_EQ(Buttons(*form), "100001");
+    for (const auto& row : table) {
+        boxes.clear();
+        form->ArenaFileNameBox->setText(QString::fromStdString(row.arena));
+        form->RobotFileNameBox->setText(QString::fromStdString(row.robot));
+        platform::SetRandSeed(777);
+        form->InitializeButton->click();
+        ASSERT_EQ(boxes.size(), 1u) << row.arena << " " << row.robot;
+        EXPECT_NE(boxes[0].text.find(row.named), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(Buttons(*form), "100001");
+        EXPECT_EQ(Text(form->StatusBox), "Paused.");
+        EXPECT_EQ(platform::RandSeed(), 777u);
+        EXPECT_EQ(form->Arena.get(), arena);
+        EXPECT_EQ(form->TemplateRobot.get(), robot);
+    }
+}

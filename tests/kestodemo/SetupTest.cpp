@@ -1,0 +1,118 @@
+// setup.txt: read from and written to the program's folder, paths relative to
+// it, faults reported without keeping the window from opening or closing; and
+// the Browse buttons.
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include "KestoDemoTestSupport.h"
+#include "SetupFile.h"
+
+using namespace kestodemo;
+using namespace kestotest;
+
+class SetupFile : public KestoDemoTest {};
+
+TEST_F(SetupFile, RoundTripThroughTheProgramFolder)
+{
+    {
+        TOstraEvolutionForm form;
+        form.InitializeForm();
+        EXPECT_EQ(Text(form.ArenaFileNameBox), "");  // no setup.txt yet
+        form.ArenaFileNameBox->setText(QString::fromStdString(program + "/arenas/Pen.txt"));
+        form.RobotFileNameBox->setText("robots/Explorer.txt");  // relative: kept
+        form.show();
+        form.CloseButton->click();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ReadText(program + "/setup.txt"), "arenas/Pen.txt\nrobots/Explorer.txt\n");
+    EXPECT_FALSE(fs::exists(work + "/setup.txt"));
+    EXPECT_EQ(QDir::currentPath().toStdString(), work);  // the program leaves it alone
+
+    TOstraEvolutionForm again;
+    again.InitializeForm();
+    EXPECT_EQ(Text(again.ArenaFileNameBox), "arenas/Pen.txt");
+    EXPECT_EQ(Text(again.RobotFileNameBox), "robots/Explorer.txt");
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+TEST_F(SetupFile, ReadLines)
+{
+    const struct {
+        const char* text;
+        const char* arena;
+        const char* robot;
+    } table[] = {
+        {"a.txt\r\nb.txt\r\n", "a.txt", "b.txt"},
+        {"a.txt\rb.txt", "a.txt", "b.txt"},
+        {"a.txt\n", "a.txt", ""},
+        {"", "", ""},
+        {"/abs/a.txt\n../b.txt\nextra\n", "/abs/a.txt", "../b.txt"},
+    };
+    for (const auto& row : table) {
+        WriteText(program + "/setup.txt", row.text);
+        TOstraEvolutionForm form;
+        form.ArenaFileNameBox->setText("old");
+        form.InitializeForm();
+        EXPECT_EQ(Text(form.ArenaFileNameBox), row.arena) << row.text;
+        EXPECT_EQ(Text(form.RobotFileNameBox), row.robot) << row.text;
+    }
+}
+
+TEST_F(SetupFile, PathsOutsideTheFolderAreWrittenRelative)
+{
+    EXPECT_EQ(RelativeToFolder("/a/b", "/a/b/c/d.txt"), "c/d.txt");
+    EXPECT_EQ(RelativeToFolder("/a/b", "/a/x/d.txt"), "../x/d.txt");
+    EXPECT_EQ(RelativeToFolder("/a/b", "d.txt"), "d.txt");
+    EXPECT_EQ(RelativeToFolder("/a/b", ""), "");
+    EXPECT_EQ(ResolveInFolder("/a/b", "c/../d.txt"), "/a/b/d.txt");
+    EXPECT_EQ(ResolveInFolder("/a/b", "/x/d.txt"), "/x/d.txt");
+}
+
+TEST_F(SetupFile, UnreadableFileGivesAMessageAndTheWindowOpens)
+{
+    fs::create_directory(program + "/setup.txt");  // a folder where the file should be
+    TOstraEvolutionForm form;
+    form.InitializeForm();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("setup.txt"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(Text(form.ArenaFileNameBox), "");
+}
+
+TEST_F(SetupFile, UnwritableFileGivesAMessageAndTheWindowCloses)
+{
+    fs::create_directory(program + "/setup.txt");
+    TOstraEvolutionForm form;
+    form.show();
+    form.close();  // the close box
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(program + "/setup.txt"), std::string::npos) << boxes[0].text;
+}
+
+TEST_F(SetupFile, BrowseStartsAtTheBoxFileOrTheProgramFolder)
+{
+    fs::create_directories(work + "/arenas");
+    WriteText(work + "/arenas/Other.txt", "");
+    std::vector<std::string> initialDirs;
+    platform::SetOpenFileDialogHook([&](const platform::OpenFileRequest& r) -> std::optional<std::string> {
+        initialDirs.push_back(r.initialDir);
+        if (initialDirs.size() == 3)
+            return std::nullopt;  // cancelled
+        return work + "/arenas/Other.txt";
+    });
+    TOstraEvolutionForm form;
+    form.ArenaFileNameBox->setText("missing.txt");
+    form.BrowseArenaButton->click();
+    EXPECT_EQ(Text(form.ArenaFileNameBox), work + "/arenas/Other.txt");
+    form.BrowseArenaButton->click();
+    form.RobotFileNameBox->setText(QString::fromStdString(SampleRobot()));
+    form.BrowseRobotButton->click();
+    EXPECT_EQ(Text(form.RobotFileNameBox), SampleRobot());  // cancelled: unchanged
+    ASSERT_EQ(initialDirs.size(), 3u);
+    EXPECT_EQ(initialDirs[0], program);
+    EXPECT_EQ(initialDirs[1], work + "/arenas");
+    EXPECT_EQ(initialDirs[2], program);  // a relative path is taken from the program folder
+    EXPECT_EQ(QDir::currentPath().toStdString(), work);
+}
