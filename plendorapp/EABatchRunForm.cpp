@@ -18,7 +18,7 @@
 
 namespace plendor {
 
-TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(this)
+TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(this, kPumpIntervalMs)
 {
     setObjectName("EABatchRunForm");
     setWindowTitle("Plendor, v1.1: Batch run");

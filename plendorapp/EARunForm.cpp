@@ -42,7 +42,7 @@ bool RunFitsInMemory(const TEAParameters& parameters, const TMathematicalFunctio
     return true;
 }
 
-TEARunForm::TEARunForm(QWidget* parent) : QDialog(parent), Control(this)
+TEARunForm::TEARunForm(QWidget* parent) : QDialog(parent), Control(this, kPumpIntervalMs)
 {
     setObjectName("EARunForm");
     setWindowTitle("Plendor, v1.1: running the algorithm");

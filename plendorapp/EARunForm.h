@@ -22,6 +22,12 @@ namespace plendor {
 // built (the step keeps two populations: about 400 MB at this size).
 inline constexpr long long MaxGenesPerPopulation = 25'000'000;
 
+// How often a run lets the window process its messages: a repaint of the
+// progress labels costs about half a millisecond, which at this pace stays a
+// few per cent of a run that evaluates an individual every microsecond, while
+// the window still answers within a frame.
+inline constexpr std::uint32_t kPumpIntervalMs = 15;
+
 // Refuses, with a message naming the limit, a run that could not be held in
 // memory; returns whether the run may be built.
 bool RunFitsInMemory(const TEAParameters& parameters, const TMathematicalFunction& function);

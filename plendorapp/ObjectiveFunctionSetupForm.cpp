@@ -84,26 +84,22 @@ TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDia
     OrderBox = NewEdit("OrderBox", "10", PsiParametersGroupBox);
     AlphaBox = NewEdit("AlphaBox", "0.10", PsiParametersGroupBox);
     BetaBox = NewEdit("BetaBox", "20.0", PsiParametersGroupBox);
-    auto* psiLayout = new QHBoxLayout(PsiParametersGroupBox);
-    psiLayout->addWidget(NewLabel("Label1", "Order (n):", PsiParametersGroupBox));
-    psiLayout->addWidget(OrderBox);
-    psiLayout->addWidget(NewLabel("Label2", "Alpha: ", PsiParametersGroupBox));
-    psiLayout->addWidget(AlphaBox);
-    psiLayout->addWidget(NewLabel("Label3", "Beta:", PsiParametersGroupBox));
-    psiLayout->addWidget(BetaBox);
+    auto* psiLayout = new QFormLayout(PsiParametersGroupBox);
+    psiLayout->addRow(NewLabel("Label1", "Order (n):", PsiParametersGroupBox), OrderBox);
+    psiLayout->addRow(NewLabel("Label2", "Alpha: ", PsiParametersGroupBox), AlphaBox);
+    psiLayout->addRow(NewLabel("Label3", "Beta:", PsiParametersGroupBox), BetaBox);
 
     QGroupBox* rangeGroup = NewGroup("GroupBox5", "Variable range:", this);
     MinRangeBox = NewEdit("MinRangeBox", "-1.000", rangeGroup);
     MaxRangeBox = NewEdit("MaxRangeBox", "1.000", rangeGroup);
-    auto* rangeLayout = new QHBoxLayout(rangeGroup);
-    rangeLayout->addWidget(NewLabel("Label4", "Minimum: ", rangeGroup));
-    rangeLayout->addWidget(MinRangeBox);
-    rangeLayout->addWidget(NewLabel("Label5", "Maximum:", rangeGroup));
-    rangeLayout->addWidget(MaxRangeBox);
+    auto* rangeLayout = new QFormLayout(rangeGroup);
+    rangeLayout->addRow(NewLabel("Label4", "Minimum: ", rangeGroup), MinRangeBox);
+    rangeLayout->addRow(NewLabel("Label5", "Maximum:", rangeGroup), MaxRangeBox);
 
     auto* middle = new QHBoxLayout();
     middle->addWidget(PsiParametersGroupBox, 1);
     middle->addWidget(rangeGroup, 1);
+    middle->setAlignment(rangeGroup, Qt::AlignTop);
     outer->addLayout(middle);
 
     QGroupBox* currentGroup = NewGroup("GroupBox7", "Current function", this);
@@ -113,7 +109,7 @@ TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDia
 
     // The view at the lower left, the plot controls to its right.
     GLSceneViewer1 = Named(new TGLSceneViewer(this), "GLSceneViewer1");
-    GLSceneViewer1->setMinimumSize(320, 260);
+    GLSceneViewer1->setMinimumSize(300, 240);
 
     QGroupBox* plotGroup = NewGroup("GroupBox4", "Plot variables", this);
     Variable1ComboBox = Named(new QComboBox(plotGroup), "Variable1ComboBox");
@@ -131,6 +127,8 @@ TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDia
     VarStringGrid->verticalHeader()->setDefaultSectionSize(18);
     VarStringGrid->horizontalHeader()->setStretchLastSection(true);
     VarStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    VarStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VarStringGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     VarStringGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     (new QVBoxLayout(OtherVariablesGroupBox))->addWidget(VarStringGrid);
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "PlendorTestSupport.h"
+#include "plendorapp/AboutForm.h"
 #include "plendorapp/EABatchRunForm.h"
 #include "plendorapp/EARunForm.h"
 #include "plendorapp/EASetupForm.h"
@@ -108,6 +109,18 @@ TEST_F(MainForm, RunWindowsGetTheSettingsAndTheFunction)
     form.EAparameters1->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(form.EAParameters->PopulationSize, 30);
+    std::vector<std::string> about;
+    WhenOpen<TAboutForm>([&](TAboutForm& f) {
+        about.push_back(f.windowTitle().toStdString());
+        for (QLabel* l : f.findChildren<QLabel*>())
+            about.push_back(l->text().toStdString());
+    }, &seen);
+    form.About1->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(about, std::vector<std::string>(
+                         {"Plendor, v1.1", "Plendor implements function maximization using an evolutionary algorithm.",
+                          "The authors take no responsibility for the results obtained from the program - use at your "
+                          "own risk."}));
     QApplication::processEvents();
     EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
     EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();

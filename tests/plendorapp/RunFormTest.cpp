@@ -241,6 +241,18 @@ TEST_F(RunForm, EvaluationCountNeverOverflows)
     }
 }
 
+// A population that could not be held in memory is refused before anything changes.
+TEST_F(RunForm, OversizedRunIsRefused)
+{
+    params.PopulationSize = 100000;
+    params.GenesPerVariable = 1000;  // 4 variables: 4e8 genes
+    form.InitButton->click();
+    EXPECT_NE(boxes.Last().find("too large"), std::string::npos) << boxes.Last();
+    EXPECT_EQ(form.EA, nullptr);
+    EXPECT_TRUE(form.InitButton->isEnabled());
+    EXPECT_FALSE(form.RunButton->isEnabled());
+}
+
 TEST_F(RunForm, WriteNeedsARun)
 {
     EXPECT_EQ(form.FileNameBox->text().left(7).toStdString(), "Output_");
