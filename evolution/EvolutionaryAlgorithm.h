@@ -148,8 +148,8 @@ public:
     // One step: selection, replacement and mutation. Every individual must carry
     // its current Fitness. A population too small for the step (generational: 0,
     // steady state: fewer than two) or a tournament smaller than 1 is a contract
-    // violation, raised before anything changes; a step that throws later leaves
-    // the population as it was, fitness shift aside.
+    // violation, raised before anything changes; a generational step that throws
+    // later leaves the population as it was, fitness shift aside.
     void MakeNewGeneration()
     {
         const int count = Population_->GetNumberOfIndividuals();
@@ -275,19 +275,23 @@ protected:
         const int n = p.GetNumberOfIndividuals();
         PLATFORM_ASSERT(k >= 1);
         PLATFORM_ASSERT(n >= 1);
-        const int* c = DrawCandidates(p, k);
+        Candidates_.resize(static_cast<std::size_t>(k) + 1);
+        int* c = Candidates_.data();
+        // The draws reach the generator when the tournament ends, also when it throws.
+        platform::TDrawRun draws;
         int w = 1;
         double best = Rules_.TournamentStartingBest;
         for (int j = 1; j <= k; ++j) {
+            c[j] = static_cast<int>(n * draws.Next()) + 1;
             const double f = p.GetVal(c[j]).Fitness;
             if (f > best) {
                 best = f;
                 w = j;
             }
         }
-        if (platform::Random() < TournamentSelectionProbability)
+        if (draws.Next() < TournamentSelectionProbability)
             return c[w];
-        return c[static_cast<int>(platform::Random() * k) + 1];
+        return c[static_cast<int>(draws.Next() * k) + 1];
     }
     // k uniform indices into p drawn with replacement, one draw each: candidate j
     // at [j], j = 1..k. The storage is reused by the next call.

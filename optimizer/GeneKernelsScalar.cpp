@@ -13,8 +13,10 @@ struct TGlobalDraws {
 
 }  // namespace
 
-void DecodeBinary(const TBinaryDecoding& d)
+void DecodeBinary(const TBinaryDecoding& decoding)
 {
+    // A local copy: the stores to the variables cannot change it.
+    const TBinaryDecoding d = decoding;
     const int G = d.GenesPerVariable;
     for (int c = 1; c <= d.NumberOfVariables; ++c) {
         const double* block = d.Genes + static_cast<std::ptrdiff_t>(c - 1) * G;

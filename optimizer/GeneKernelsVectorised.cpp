@@ -32,8 +32,10 @@ constexpr std::array<std::uint64_t, MaxExactGenes + 2> WeightBits = [] {
 
 }  // namespace
 
-void DecodeBinary(const TBinaryDecoding& d)
+void DecodeBinary(const TBinaryDecoding& decoding)
 {
+    // A local copy: the stores to the variables cannot change it.
+    const TBinaryDecoding d = decoding;
     const int G = d.GenesPerVariable;
     // d = sum of Round(g_k) * 2^-k. While every rounded gene is 0 or 1 and G <= 53,
     // every partial sum, in any order, is a multiple of 2^-G below 1 and so exact:
