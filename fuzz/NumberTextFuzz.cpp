@@ -5,7 +5,8 @@
 //     per argument a type byte (mod 3: integer, double, string) and its value
 //     (8 bytes little-endian, or a length byte and the characters); the rest is
 //     the format string;
-//   2 a double and a 64-bit integer from the same 8 bytes, formatted and read back.
+//   2 a double and a 64-bit integer from the same 8 bytes, formatted and read back,
+//     then 2 bytes (little-endian, mod 1025) giving the decimals of "%.*f" and "%.*e".
 #include "fuzz/FuzzTargets.h"
 
 #include "platform/Exceptions.h"
@@ -104,6 +105,17 @@ void RoundTrips(TBytes& in)
     const double v = AsDouble(bits);
     if (!std::isfinite(v))
         return;
+    // Every decimal asked for is there: nothing is cut.
+    const int decimals = (in.Byte() | in.Byte() << 8) % (platform::kMaxFormatWidth + 1);
+    const std::string precision = "%." + std::to_string(decimals);
+    const std::string fixed = platform::FormatInvariant(precision + "f", v);
+    const std::size_t point = fixed.find('.');
+    Expect(decimals == 0 ? point == std::string::npos : fixed.size() - point - 1 == std::size_t(decimals),
+           "%.*f gives every decimal");
+    const std::string scientific = platform::FormatInvariant(precision + "e", v);
+    const std::size_t e = scientific.find('E');
+    Expect(e != std::string::npos && scientific.size() - e >= 5, "%.*e ends in its exponent");
+    Expect(decimals == 0 || scientific.find('.') + decimals + 1 == e, "%.*e gives every decimal");
     ExpectReadsBack(platform::FloatToStrInvariant(v), v, 1e-14);
     ExpectReadsBack(platform::FormatInvariant("%.14e", v), v, 1e-14);
     ExpectReadsBack(platform::FormatInvariant("%.3e", v), v, 1e-3);
