@@ -275,7 +275,7 @@ double StrToFloat(std::string_view text)
     return v;
 }
 
-std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args, char separator)
+std::string FormatArgs(std::string_view format, std::span<const FormatArg> args, char separator)
 {
     std::string out;
     auto arg = args.begin();

@@ -4,6 +4,7 @@
 // always use '.' (the *Invariant forms).
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -39,8 +40,11 @@ inline constexpr int kMaxFormatWidth = 1024;
 // n, s and %%. %.3e gives "1.250E-004". A type that does not match its argument,
 // or a width or precision above kMaxFormatWidth, raises EConvertError naming the
 // specifier.
-std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args,
-                       char separator);
+std::string FormatArgs(std::string_view format, std::span<const FormatArg> args, char separator);
+inline std::string FormatArgs(std::string_view format, std::initializer_list<FormatArg> args, char separator)
+{
+    return FormatArgs(format, std::span<const FormatArg>(args.begin(), args.size()), separator);
+}
 
 namespace detail {
 inline FormatArg ToArg(double v) { return v; }

@@ -174,8 +174,19 @@ bool DecodeJpegData(const unsigned char* data, unsigned long size, QImage& out, 
     return true;
 }
 
-unsigned Le16(const unsigned char* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
-std::uint32_t Le32(const unsigned char* p) { return std::uint32_t(Le16(p)) | std::uint32_t(Le16(p + 2)) << 16; }
+// Little-endian fields of a header; bytes beyond the end read as 0, as Qt's
+// reader takes them.
+class TLittleEndian {
+public:
+    TLittleEndian(const unsigned char* data, std::size_t size) : Data_(data), Size_(size) {}
+    unsigned Byte(std::size_t at) const { return at < Size_ ? Data_[at] : 0u; }
+    unsigned U16(std::size_t at) const { return Byte(at) | Byte(at + 1) << 8; }
+    std::uint32_t U32(std::size_t at) const { return std::uint32_t(U16(at)) | std::uint32_t(U16(at + 2)) << 16; }
+
+private:
+    const unsigned char* Data_;
+    std::size_t Size_;
+};
 
 // What the bitmap's headers promise: its size, and the pixel bytes they call for
 // (0 when they do not say). Qt's reader would fill missing rows with nothing and
@@ -187,26 +198,25 @@ struct BitmapLayout {
 
 bool ReadBitmapLayout(const unsigned char* data, std::size_t size, BitmapLayout& layout)
 {
-    if (size < 26 || data[0] != 'B' || data[1] != 'M')
+    const TLittleEndian le(data, size);
+    if (le.Byte(0) != 'B' || le.Byte(1) != 'M')
         return false;
-    layout.pixelOffset = Le32(data + 10);
-    const std::uint32_t headerSize = Le32(data + 14);
+    layout.pixelOffset = le.U32(10);
+    const std::uint32_t headerSize = le.U32(14);
     unsigned bitCount = 0;
     std::uint32_t compression = 0, sizeImage = 0;
     if (headerSize == 12) {  // OS/2 core header: 16-bit sizes, never compressed
-        layout.width = Le16(data + 18);
-        layout.height = Le16(data + 20);
-        bitCount = Le16(data + 24);
+        layout.width = le.U16(18);
+        layout.height = le.U16(20);
+        bitCount = le.U16(24);
     } else {
-        if (size < 38)
-            return false;
-        const auto width = static_cast<std::int32_t>(Le32(data + 18));
-        const auto height = static_cast<std::int32_t>(Le32(data + 22));  // negative: top row first
+        const auto width = static_cast<std::int32_t>(le.U32(18));
+        const auto height = static_cast<std::int32_t>(le.U32(22));  // negative: top row first
         layout.width = width < 0 ? 0ull - static_cast<long long>(width) : static_cast<unsigned long long>(width);
         layout.height = height < 0 ? 0ull - static_cast<long long>(height) : static_cast<unsigned long long>(height);
-        bitCount = Le16(data + 28);
-        compression = Le32(data + 30);
-        sizeImage = Le32(data + 34);
+        bitCount = le.U16(28);
+        compression = le.U32(30);
+        sizeImage = le.U32(34);
     }
     if (layout.width * layout.height > kMaxTexturePixels)
         return true;  // refused for its size before any length matters
@@ -250,9 +260,16 @@ QImage DecodeBitmap(const unsigned char* data, std::size_t size, const std::stri
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
+    // Whatever Qt makes of a header, it allocates no more than a texture's pixels.
+    reader.setAllocationLimit(int(kMaxTexturePixels * 4 / (1024 * 1024)) + 1);
     QImage image = reader.read();
     if (image.isNull())
         throw EInvalidGraphic(invalid + " (" + reader.errorString().toStdString() + ")");
+    if ((unsigned long long)image.width() * (unsigned long long)image.height() > kMaxTexturePixels) {
+        char fault[JMSG_LENGTH_MAX];
+        PixelCountFault((unsigned long long)image.width(), (unsigned long long)image.height(), fault);
+        throw EInvalidGraphic(invalid + " (" + fault + ")");
+    }
     return image;
 }
 

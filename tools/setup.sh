@@ -30,15 +30,18 @@ install_missing() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# build <source> <build dir> [cmake options...]: the options (a sanitizer, a
+# compiler) are given at every configure, so a build folder keeps its kind.
 build() {
   local top="$1" dir="$2"
+  shift 2
   local generator=()
   command -v ninja >/dev/null && generator=(-G Ninja)
   # Configure every time: a layer folder joins the build when it appears.
   if [ -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$top" -B "$dir" >/dev/null
+    cmake -S "$top" -B "$dir" "$@" >/dev/null
   else
-    cmake -S "$top" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release
+    cmake -S "$top" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "$@"
   fi
   cmake --build "$dir" --parallel "$(nproc)"
 }

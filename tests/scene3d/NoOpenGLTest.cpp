@@ -5,6 +5,8 @@
 
 #include "platform/Exceptions.h"
 
+#include "KeepLibrariesLoaded.h"
+
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,5 +56,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    KeepLibrariesLoaded();
+    return result;
 }

@@ -1,3 +1,5 @@
+#include "KeepLibrariesLoaded.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -5,5 +7,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    KeepLibrariesLoaded();
+    return result;
 }
