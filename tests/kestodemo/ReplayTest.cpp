@@ -143,6 +143,24 @@ TEST_F(Replay, RunsNoFasterThanSimulatedTime)
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();
 }
 
+TEST_F(Replay, MessagesAreProcessedEveryStepAlsoWithoutAWait)
+{
+    auto form = SmallForm();
+    form->TimeStepBox->setText("0.0004");  // 0 ms per step
+    form->MaximumSimulationTimeBox->setText("0.02");
+    form->show();
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    int passes = 0;
+    QTimer everyPass;
+    QObject::connect(&everyPass, &QTimer::timeout, [&] { ++passes; });
+    everyPass.start(0);
+    form->InspectButton->click();
+    everyPass.stop();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_GE(passes, 50);  // 50 steps
+}
+
 TEST_F(Replay, RecordingTakesAFrameEveryFourthStepAndFixesTheSize)
 {
     auto form = PausedForm("0.1");
