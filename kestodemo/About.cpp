@@ -22,6 +22,7 @@ TAboutForm::TAboutForm(QWidget* owner)
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the text fits
     Memo1->setGeometry(10, 8, 329, 169);
     SetSilver(*Memo1);
     Memo1->setPlainText(
