@@ -1,4 +1,4 @@
-#include "Crossover.h"
+#include "engine/Crossover.h"
 
 namespace taviro {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The pairing object of one crossover: clones of two parents in, two children out.
-#include "Agent.h"
+#include "engine/Agent.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "RandomNumbers.h"
+#include "engine/RandomNumbers.h"
 
 #include "platform/Clock.h"
 #include "platform/Random.h"

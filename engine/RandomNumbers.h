@@ -22,10 +22,7 @@ public:
         return static_cast<double>(static_cast<long double>(Seed_) / 2147483647.0L);
     }
 
-    static void Advance(std::uint32_t& seed)
-    {
-        seed = static_cast<std::uint32_t>((48271ull * seed) % 2147483647ull);
-    }
+    static void Advance(std::uint32_t& seed) { seed = static_cast<std::uint32_t>((48271ull * seed) % 2147483647ull); }
 
 private:
     std::uint32_t Seed_ = 1;

@@ -91,15 +91,13 @@ public:
     }
 
     // Element i := Low + r * (High - Low), one platform draw per element in index order.
-    void RandomFill(double low, double high)
-        requires std::floating_point<T>
+    void RandomFill(double low, double high) requires std::floating_point<T>
     {
         for (int i = 1; i <= Length_; ++i)
             Data_[static_cast<std::size_t>(i)] = low + platform::Random() * (high - low);
     }
     // Elements added in index order into an accumulator starting at 0.
-    double Sum() const
-        requires std::floating_point<T>
+    double Sum() const requires std::floating_point<T>
     {
         double s = 0.0;
         for (int i = 1; i <= Length_; ++i)
@@ -107,14 +105,9 @@ public:
         return s;
     }
     // Undefined (NaN) for an empty vector.
-    double Mean() const
-        requires std::floating_point<T>
-    {
-        return Sum() / Length_;
-    }
+    double Mean() const requires std::floating_point<T> { return Sum() / Length_; }
     // Population standard deviation: divides by Length, not Length - 1.
-    double StandardDeviation() const
-        requires std::floating_point<T>
+    double StandardDeviation() const requires std::floating_point<T>
     {
         const double m = Mean();
         double s = 0.0;

@@ -39,22 +39,22 @@ using namespace schemes;
 // (mutation is the individual's own operation).
 struct TEAParameters {
     std::int32_t PopulationSize = 0;
-    std::uint8_t Encoding = 0;                   // 0 binary, 1 real-number
-    std::int32_t GenesPerVariable = 0;           // binary encoding only
-    std::int32_t NumberOfSubpopulations = 0;     // used by no algorithm
-    double TunnelingProbability = 0.0;           // used by no algorithm
-    std::uint8_t SelectionScheme = 0;            // SelectionRouletteWheel, or a tournament
-    std::int32_t TournamentSize = 0;             // K, individuals drawn per tournament, >= 1
-    double TournamentSelectionProbability = 0.0; // chance that a tournament returns its winner
-    bool UseFitnessRanking = false;              // roulette weights are ranks, not fitness
-    bool UseElitism = false;                     // generational step carries the best over unchanged
-    std::uint8_t ReplacementScheme = 0;          // ReplacementGenerational, or steady state
-    double CrossoverProbability = 0.0;           // chance that a selected pair is crossed
-    std::uint8_t CrossoverStyle = 0;             // handed to the program's crossover
-    double MutationRate = 0.0;                   // per gene
-    double CreepProbability = 0.0;               // chance that a mutation is a creep step
-    std::uint8_t CreepStyle = 0;                 // 0 arithmetic, 1 geometric
-    double CreepRate = 0.0;                      // half-width of a creep step
+    std::uint8_t Encoding = 0;                    // 0 binary, 1 real-number
+    std::int32_t GenesPerVariable = 0;            // binary encoding only
+    std::int32_t NumberOfSubpopulations = 0;      // used by no algorithm
+    double TunnelingProbability = 0.0;            // used by no algorithm
+    std::uint8_t SelectionScheme = 0;             // SelectionRouletteWheel, or a tournament
+    std::int32_t TournamentSize = 0;              // K, individuals drawn per tournament, >= 1
+    double TournamentSelectionProbability = 0.0;  // chance that a tournament returns its winner
+    bool UseFitnessRanking = false;               // roulette weights are ranks, not fitness
+    bool UseElitism = false;                      // generational step carries the best over unchanged
+    std::uint8_t ReplacementScheme = 0;           // ReplacementGenerational, or steady state
+    double CrossoverProbability = 0.0;            // chance that a selected pair is crossed
+    std::uint8_t CrossoverStyle = 0;              // handed to the program's crossover
+    double MutationRate = 0.0;                    // per gene
+    double CreepProbability = 0.0;                // chance that a mutation is a creep step
+    std::uint8_t CreepStyle = 0;                  // 0 arithmetic, 1 geometric
+    double CreepRate = 0.0;                       // half-width of a creep step
 
     // The defaults the programs share, every field but
     // TournamentSelectionProbability, CreepProbability and CreepStyle.
@@ -148,8 +148,8 @@ public:
     // One step: selection, replacement and mutation. Every individual must carry
     // its current Fitness. A population too small for the step (generational: 0,
     // steady state: fewer than two) or a tournament smaller than 1 is a contract
-    // violation, raised before anything changes; a step that throws later leaves
-    // the population as it was, fitness shift aside.
+    // violation, raised before anything changes; a generational step that throws
+    // later leaves the population as it was, fitness shift aside.
     void MakeNewGeneration()
     {
         const int count = Population_->GetNumberOfIndividuals();
@@ -196,10 +196,7 @@ protected:
     }
     // TBreeding::SingleChildren: appends one new member to the next generation
     // (with AddCopy) from the old one. The default: a selected, mutated copy.
-    virtual void BreedChild(const TPopulation& old)
-    {
-        AddCopy(old.GetVal(Select(old))).Mutate();
-    }
+    virtual void BreedChild(const TPopulation& old) { AddCopy(old.GetVal(Select(old))).Mutate(); }
 
     // The parts of the step.
 
@@ -278,19 +275,23 @@ protected:
         const int n = p.GetNumberOfIndividuals();
         PLATFORM_ASSERT(k >= 1);
         PLATFORM_ASSERT(n >= 1);
-        const int* c = DrawCandidates(p, k);
+        Candidates_.resize(static_cast<std::size_t>(k) + 1);
+        int* c = Candidates_.data();
+        // The draws reach the generator when the tournament ends, also when it throws.
+        platform::TDrawRun draws;
         int w = 1;
         double best = Rules_.TournamentStartingBest;
         for (int j = 1; j <= k; ++j) {
+            c[j] = static_cast<int>(n * draws.Next()) + 1;
             const double f = p.GetVal(c[j]).Fitness;
             if (f > best) {
                 best = f;
                 w = j;
             }
         }
-        if (platform::Random() < TournamentSelectionProbability)
+        if (draws.Next() < TournamentSelectionProbability)
             return c[w];
-        return c[static_cast<int>(platform::Random() * k) + 1];
+        return c[static_cast<int>(draws.Next() * k) + 1];
     }
     // k uniform indices into p drawn with replacement, one draw each: candidate j
     // at [j], j = 1..k. The storage is reused by the next call.

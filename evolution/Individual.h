@@ -4,6 +4,7 @@
 // virtual Clone returning its own class, plus whatever else the program needs.
 #include <concepts>
 #include <memory>
+#include <utility>
 
 namespace evolution {
 
@@ -26,16 +27,15 @@ protected:
 // An individual type the machine can hold: a TIndividual whose Clone is a deep
 // copy of the concrete individual.
 template <class Agent>
-concept Individual = std::derived_from<Agent, TIndividual> && requires(const Agent& a) {
-    { a.Clone() } -> std::convertible_to<std::unique_ptr<Agent>>;
-};
+concept Individual =
+    std::derived_from<Agent, TIndividual> && std::convertible_to<decltype(std::declval<const Agent&>().Clone()),
+                                                                 std::unique_ptr<Agent>>;
 
 // An individual that can become a copy of another in its own storage (false when
 // it cannot, leaving it unchanged); the machine then reuses earlier generations'
 // individuals instead of allocating.
 template <class Agent>
-concept CopiesInPlace = requires(Agent& a, const Agent& b) {
-    { a.CopyFrom(b) } -> std::convertible_to<bool>;
-};
+concept CopiesInPlace =
+    std::convertible_to<decltype(std::declval<Agent&>().CopyFrom(std::declval<const Agent&>())), bool>;
 
 }  // namespace evolution

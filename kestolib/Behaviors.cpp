@@ -5,10 +5,7 @@
 
 namespace kesto {
 
-void TBehavior::Observe(double /*distance*/, double dt)
-{
-    Running_ = Running_ + dt;
-}
+void TBehavior::Observe(double /*distance*/, double dt) { Running_ = Running_ + dt; }
 
 void TBehavior::Enter()
 {
@@ -39,10 +36,7 @@ void TMoveForwardBehavior::Act(TBody& body) const
     body.Charging = false;
 }
 
-void TMoveForwardBehavior::Observe(double distance, double /*dt*/)
-{
-    Running_ = Running_ + distance;
-}
+void TMoveForwardBehavior::Observe(double distance, double /*dt*/) { Running_ = Running_ + distance; }
 
 void TAvoidObstacleBehavior::Act(TBody& body) const
 {
@@ -74,10 +68,7 @@ TBehaviorList::TBehaviorList(const TBehaviorList& source)
         Items_.push_back(b->Clone());
 }
 
-void TBehaviorList::Add(const TBehavior& behavior)
-{
-    Items_.push_back(behavior.Clone());
-}
+void TBehaviorList::Add(const TBehavior& behavior) { Items_.push_back(behavior.Clone()); }
 
 TBehavior& TBehaviorList::GetBehavior(int i)
 {

@@ -40,11 +40,8 @@ TBrain::TBrain()
 }
 
 TBrain::TBrain(const TBrain& source)
-    : BehaviorList(source.BehaviorList),
-      Degree_(source.Degree_),
-      Coefficients_(source.Coefficients_),
-      Utilities_(source.Utilities_),
-      Monomials_(source.Monomials_)
+    : BehaviorList(source.BehaviorList), Degree_(source.Degree_), Coefficients_(source.Coefficients_),
+      Utilities_(source.Utilities_), Monomials_(source.Monomials_)
 {
     // The copy's active behaviour is its own, at the source's index.
     for (int i = 1; i <= source.BehaviorList.GetNumberOfBehaviors(); ++i)
@@ -57,8 +54,8 @@ void TBrain::GenerateRandomGenome(TGenome& genome, int degree, double range) con
     if (degree < 0)
         throw platform::Exception("The polynomial degree must be at least 0, not " + std::to_string(degree) + ".");
     if (!(range >= 0) || !std::isfinite(range))
-        throw platform::Exception("The coefficient range must be a finite number of at least 0, not " +
-                                  platform::FloatToStrInvariant(range) + ".");
+        throw platform::Exception("The coefficient range must be a finite number of at least 0, not "
+                                  + platform::FloatToStrInvariant(range) + ".");
     TGenome fresh;
     fresh.SetShape(BehaviorList.GetNumberOfBehaviors(), degree);
     for (int i = 1; i <= fresh.GetNumberOfGenes(); ++i)
@@ -69,12 +66,12 @@ void TBrain::GenerateRandomGenome(TGenome& genome, int degree, double range) con
 void TBrain::SetUtilityFunctions(const TGenome& genome)
 {
     const int n = BehaviorList.GetNumberOfBehaviors();
-    if (genome.NumberOfBehaviors() != n || genome.Degree() < 0 ||
-        genome.GetNumberOfGenes() != n * TGenome::NumberOfTerms(genome.Degree()))
-        throw platform::Exception("The genome does not fit the brain: it holds " +
-                                  std::to_string(genome.GetNumberOfGenes()) + " coefficients for " +
-                                  std::to_string(genome.NumberOfBehaviors()) + " behaviours, the brain has " +
-                                  std::to_string(n) + " behaviours.");
+    if (genome.NumberOfBehaviors() != n || genome.Degree() < 0
+        || genome.GetNumberOfGenes() != n * TGenome::NumberOfTerms(genome.Degree()))
+        throw platform::Exception("The genome does not fit the brain: it holds "
+                                  + std::to_string(genome.GetNumberOfGenes()) + " coefficients for "
+                                  + std::to_string(genome.NumberOfBehaviors()) + " behaviours, the brain has "
+                                  + std::to_string(n) + " behaviours.");
     Coefficients_ = genome.Genes;
     Degree_ = genome.Degree();
     Monomials_.assign(static_cast<std::size_t>(TGenome::NumberOfTerms(Degree_)), 0.0);
@@ -143,8 +140,8 @@ void TBrain::UtilityFunctionsAsStrings(std::vector<std::string>& lines) const
     const int terms = TGenome::NumberOfTerms(Degree_);
     for (int b = 1; b <= BehaviorList.GetNumberOfBehaviors(); ++b) {
         const int base = (b - 1) * terms;
-        std::string line = "U" + std::to_string(b) + " (" + BehaviorList.GetBehavior(b).Name +
-                           ") = " + platform::FormatInvariant("%.6f", Coefficients_.GetVal(base + 1));
+        std::string line = "U" + std::to_string(b) + " (" + BehaviorList.GetBehavior(b).Name
+            + ") = " + platform::FormatInvariant("%.6f", Coefficients_.GetVal(base + 1));
         int t = 1;
         for (int k = 1; k <= Degree_; ++k)
             for (int j = 0; j <= k; ++j) {
@@ -157,9 +154,6 @@ void TBrain::UtilityFunctionsAsStrings(std::vector<std::string>& lines) const
     }
 }
 
-TVector TBrain::GetUtilityValuesAsVector() const
-{
-    return Utilities_;
-}
+TVector TBrain::GetUtilityValuesAsVector() const { return Utilities_; }
 
 }  // namespace kesto

@@ -26,8 +26,8 @@ namespace {
 void CheckProbability(const char* name, double p)
 {
     if (!(p >= 0 && p <= 1))
-        throw platform::Exception(std::string("The ") + name + " must lie between 0 and 1, not " +
-                                  platform::FloatToStrInvariant(p) + ".");
+        throw platform::Exception(std::string("The ") + name + " must lie between 0 and 1, not "
+                                  + platform::FloatToStrInvariant(p) + ".");
 }
 
 const TGenome& GenomeOf(const TAgent& agent)
@@ -101,15 +101,15 @@ void TEA::MakeNewGeneration()
     // Everything is checked before anything changes.
     const TEAParameters& p = Parameters;
     if (p.TournamentSize < 1)
-        throw platform::Exception("The tournament size must be at least 1, not " +
-                                  std::to_string(p.TournamentSize) + ".");
+        throw platform::Exception("The tournament size must be at least 1, not " + std::to_string(p.TournamentSize)
+                                  + ".");
     CheckProbability("selection probability", p.TournamentSelectionProbability);
     CheckProbability("crossover probability", p.CrossoverProbability);
     CheckProbability("parametric mutation rate", p.MutationParameters.ParametricMutationRate);
     const double range = p.MutationParameters.CoefficientRange;
     if (!(range >= 0) || !std::isfinite(range))
-        throw platform::Exception("The coefficient range must be a finite number of at least 0, not " +
-                                  platform::FloatToStrInvariant(range) + ".");
+        throw platform::Exception("The coefficient range must be a finite number of at least 0, not "
+                                  + platform::FloatToStrInvariant(range) + ".");
     const int n = Population.GetNumberOfIndividuals();
     for (int i = 1; i <= n; ++i)
         if (GenomeOf(Population.GetVal(i)).GetNumberOfGenes() != GenomeOf(Population.GetVal(1)).GetNumberOfGenes())

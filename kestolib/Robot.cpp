@@ -8,9 +8,7 @@ TRobot::TRobot()
 }
 
 TRobot::TRobot(const TRobot& source)
-    : TAgent(source),
-      Name(source.Name),
-      Genome(source.Genome ? source.Genome->Clone() : nullptr),
+    : TAgent(source), Name(source.Name), Genome(source.Genome ? source.Genome->Clone() : nullptr),
       Brain(source.Brain ? source.Brain->Clone() : nullptr),
       Body(source.Body ? std::make_unique<TBody>(*source.Body) : nullptr)
 {

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "platform/NumberText.h"
@@ -58,8 +58,7 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& fault) const
     {
-        throw platform::EFileError("Robot file \"" + FileName_ + "\", line " + std::to_string(Line_) + ": " +
-                                   fault);
+        throw platform::EFileError("Robot file \"" + FileName_ + "\", line " + std::to_string(Line_) + ": " + fault);
     }
 
     static std::string Trim(const std::string& s)
@@ -83,8 +82,8 @@ private:
             numbers.push_back(v);
         }
         if (numbers.size() != count)
-            Fail("the key \"" + key + "\" takes " + std::to_string(count) + (count == 1 ? " number" : " numbers") +
-                 ", not " + std::to_string(numbers.size()) + ".");
+            Fail("the key \"" + key + "\" takes " + std::to_string(count) + (count == 1 ? " number" : " numbers")
+                 + ", not " + std::to_string(numbers.size()) + ".");
         return numbers;
     }
 
@@ -92,10 +91,10 @@ private:
     {
         const double v = Numbers(key, values, 1)[0];
         if ((lowOpen ? !(v > low) : !(v >= low)) || v > high)
-            Fail("the value of \"" + key + "\" must be " + (lowOpen ? "above " : "at least ") +
-                 platform::FloatToStrInvariant(low) +
-                 (std::isfinite(high) ? " and at most " + platform::FloatToStrInvariant(high) : std::string()) +
-                 ", not " + platform::FloatToStrInvariant(v) + ".");
+            Fail("the value of \"" + key + "\" must be " + (lowOpen ? "above " : "at least ")
+                 + platform::FloatToStrInvariant(low)
+                 + (std::isfinite(high) ? " and at most " + platform::FloatToStrInvariant(high) : std::string())
+                 + ", not " + platform::FloatToStrInvariant(v) + ".");
         return v;
     }
 
@@ -144,8 +143,8 @@ private:
         } else if (key == "ir_sensor") {
             const std::vector<double> v = Numbers(key, values, 3);
             if (!(v[1] > 0 && v[1] <= 360))
-                Fail("an IR sensor's opening must be above 0 and at most 360 degrees, not " +
-                     platform::FloatToStrInvariant(v[1]) + ".");
+                Fail("an IR sensor's opening must be above 0 and at most 360 degrees, not "
+                     + platform::FloatToStrInvariant(v[1]) + ".");
             if (!(v[2] > 0))
                 Fail("an IR sensor's range must be above 0 m, not " + platform::FloatToStrInvariant(v[2]) + ".");
             TIRSensorParameters p;
@@ -160,8 +159,9 @@ private:
 
     static bool IsKnown(const std::string& key)
     {
-        static const std::set<std::string> known = {"name", "radius", "height", "start_pose", "speed", "turn_rate",
-                                                    "battery", "drain_driving", "drain_turning", "charge_rate"};
+        static const std::set<std::string> known = {"name",          "radius",     "height",  "start_pose",
+                                                    "speed",         "turn_rate",  "battery", "drain_driving",
+                                                    "drain_turning", "charge_rate"};
         return known.contains(key);
     }
 

@@ -19,11 +19,11 @@ void TRobotSimulation::SetParameters(const TRobotSimulationParameters& parameter
     // A run must be able to end: time has to advance by a real amount each
     // step and reach a real limit.
     if (!(parameters.TimeStep > 0) || !std::isfinite(parameters.TimeStep))
-        throw platform::Exception("The time step must be a positive number of seconds, not " +
-                                  platform::FloatToStrInvariant(parameters.TimeStep) + ".");
+        throw platform::Exception("The time step must be a positive number of seconds, not "
+                                  + platform::FloatToStrInvariant(parameters.TimeStep) + ".");
     if (!std::isfinite(parameters.MaximumTime))
-        throw platform::Exception("The maximum time must be a finite number of seconds, not " +
-                                  platform::FloatToStrInvariant(parameters.MaximumTime) + ".");
+        throw platform::Exception("The maximum time must be a finite number of seconds, not "
+                                  + platform::FloatToStrInvariant(parameters.MaximumTime) + ".");
     MaximumTime = parameters.MaximumTime;
     TimeStep = parameters.TimeStep;
 }
@@ -49,8 +49,8 @@ void TRobotSimulation::SetupCollisionManager()
     if (Arena == nullptr || Robot_ == nullptr)
         throw platform::Exception("A robot simulation needs an arena and a robot before it is set up.");
     if (Robot_->Body == nullptr || Robot_->Brain == nullptr || !Robot_->Brain->HasUtilityFunctions())
-        throw platform::Exception("The robot \"" + Robot_->Name +
-                                  "\" is not prepared: its brain has no utility functions.");
+        throw platform::Exception("The robot \"" + Robot_->Name
+                                  + "\" is not prepared: its brain has no utility functions.");
     if (!(TimeStep > 0) || !std::isfinite(TimeStep) || !std::isfinite(MaximumTime))
         throw platform::Exception("A robot simulation needs its parameters before it is set up.");
     Reset();
@@ -92,10 +92,7 @@ bool TRobotSimulation::CheckForCollisions() const
     return Robot_->Body->Collides(*Arena);
 }
 
-void TRobotSimulation::UpdateFitness()
-{
-    Robot_->Fitness = Robot_->Body->DistanceTraveled;
-}
+void TRobotSimulation::UpdateFitness() { Robot_->Fitness = Robot_->Body->DistanceTraveled; }
 
 void TRobotSimulation::FinalizeFitness() {}
 

@@ -23,8 +23,7 @@ const char* const SensorBeamName = "KestoSensorBeam";
 
 }  // namespace
 
-TSimulation3DViewer::TSimulation3DViewer(QWidget* owner)
-    : View_(std::make_unique<taviro::TSimulation3DViewer>(owner))
+TSimulation3DViewer::TSimulation3DViewer(QWidget* owner) : View_(std::make_unique<taviro::TSimulation3DViewer>(owner))
 {
     SceneViewer = View_->SceneViewer;
     CameraTarget = View_->CameraTarget;
@@ -79,10 +78,7 @@ void TSimulation3DViewer::SetArena(const TArena* arena)
     }
 }
 
-const TArena* TSimulation3DViewer::GetArena() const
-{
-    return Arena_;
-}
+const TArena* TSimulation3DViewer::GetArena() const { return Arena_; }
 
 void TSimulation3DViewer::KeepHUDText(const std::function<void()>& rebuild)
 {
@@ -174,10 +170,7 @@ void TSimulation3DViewer::MoveRobot(const TRobot& robot)
         }
 }
 
-void TSimulation3DViewer::UpdateArena()
-{
-    View_->UpdateArena();
-}
+void TSimulation3DViewer::UpdateArena() { View_->UpdateArena(); }
 
 void TSimulation3DViewer::StartRecording()
 {

@@ -70,7 +70,8 @@ void TFunctionOptimizationAgent::Evaluate() { Fitness = ObjectiveFunction_->Eval
 void TFunctionOptimizationAgent::Mutate()
 {
     genes::active::Mutate(genes::TMutation{Chromosome.Slots(), Chromosome.Length(), Encoding == EncodingBinary,
-                                           Encoding == EncodingReal, MutationRate, CreepProbability, CreepStyle, CreepRate});
+                                           Encoding == EncodingReal, MutationRate, CreepProbability, CreepStyle,
+                                           CreepRate});
 }
 
 void RoundGenes(TFunctionOptimizationAgent& agent)

@@ -45,7 +45,7 @@ struct TMutation {
 
 // One mutation of one gene, its first draw taken; draws is anything with Next().
 template <class Draws>
-inline void MutateGene(double& gene, const TMutation& m, Draws& draws)
+[[gnu::always_inline]] inline void MutateGene(double& gene, const TMutation& m, Draws& draws)
 {
     const double r2 = draws.Next();
     if (r2 > m.CreepProbability) {

@@ -1,4 +1,4 @@
-#include "Body.h"
+#include "simulation/Body.h"
 
 namespace taviro {
 

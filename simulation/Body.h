@@ -1,8 +1,8 @@
 #pragma once
 // The abstract body of a robot: it carries the sensor and motor lists and moves
 // the robot in the arena.
-#include "Motors.h"
-#include "Sensors.h"
+#include "simulation/Motors.h"
+#include "simulation/Sensors.h"
 
 #include <memory>
 

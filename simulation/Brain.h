@@ -1,7 +1,7 @@
 #pragma once
 // The abstract brain of a robot; it is the robot's genome.
-#include "Motors.h"
-#include "Sensors.h"
+#include "simulation/Motors.h"
+#include "simulation/Sensors.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "DCMotor.h"
+#include "simulation/DCMotor.h"
 
 #include "engine/BasicFunctions.h"
 

@@ -2,7 +2,7 @@
 // A geared DC motor: the signal sets the voltage, the voltage and the wheel's
 // speed give the torque at the wheel (back-EMF, static and viscous friction,
 // gear ratio and efficiency, a fixed torque limit).
-#include "Motors.h"
+#include "simulation/Motors.h"
 
 #include "engine/Matrices.h"
 

@@ -1,4 +1,4 @@
-#include "DefaultRobot.h"
+#include "simulation/DefaultRobot.h"
 
 #include <cmath>
 #include <numbers>

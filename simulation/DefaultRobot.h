@@ -3,11 +3,11 @@
 // assembly (three IR sensors looking 45 degrees left, ahead and 45 degrees
 // right on the body's rim; the left and right wheel motors; a CTRNN brain with
 // random genes).
-#include "DCMotor.h"
-#include "DifferentiallySteeredBody.h"
-#include "IRSensor.h"
-#include "Robot.h"
-#include "SingleRNNBrain.h"
+#include "simulation/DCMotor.h"
+#include "simulation/DifferentiallySteeredBody.h"
+#include "simulation/IRSensor.h"
+#include "simulation/Robot.h"
+#include "simulation/SingleRNNBrain.h"
 
 #include <memory>
 

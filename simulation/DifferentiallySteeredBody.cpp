@@ -1,7 +1,7 @@
-#include "DifferentiallySteeredBody.h"
+#include "simulation/DifferentiallySteeredBody.h"
 
-#include "Arena.h"
-#include "IRSensor.h"
+#include "simulation/Arena.h"
+#include "simulation/IRSensor.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,9 +2,9 @@
 // A circular two-wheeled body, integrated with one explicit Euler step per time
 // step; it wraps around at the arena's floor bounds and counts its forward motion.
 // Motor 1 drives the left wheel, motor 2 the right one.
-#include "Body.h"
-#include "Coordinates.h"
-#include "Wheels.h"
+#include "simulation/Body.h"
+#include "simulation/Coordinates.h"
+#include "simulation/Wheels.h"
 
 #include <memory>
 #include <vector>

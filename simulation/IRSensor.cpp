@@ -1,6 +1,6 @@
-#include "IRSensor.h"
+#include "simulation/IRSensor.h"
 
-#include "Arena.h"
+#include "simulation/Arena.h"
 
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // Infrared proximity sensor: sees the arena's upright cylinders ahead of it,
 // inside its cone and within its range; the reading (0 <= r < 1) grows as the
 // best-placed obstacle comes closer and nearer the axis. No noise, no occlusion.
-#include "Sensors.h"
+#include "simulation/Sensors.h"
 
 #include "engine/Matrices.h"
 

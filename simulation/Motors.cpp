@@ -1,4 +1,4 @@
-#include "Motors.h"
+#include "simulation/Motors.h"
 
 namespace taviro {
 

@@ -1,4 +1,4 @@
-#include "Robot.h"
+#include "simulation/Robot.h"
 
 namespace taviro {
 

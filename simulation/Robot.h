@@ -1,11 +1,11 @@
 #pragma once
 // The robot: an individual of the evolutionary algorithm made of a body (which
 // owns the sensor and motor lists) and a brain, its genome.
-#include "Body.h"
-#include "Brain.h"
-#include "Coordinates.h"
-#include "Motors.h"
-#include "Sensors.h"
+#include "simulation/Body.h"
+#include "simulation/Brain.h"
+#include "simulation/Coordinates.h"
+#include "simulation/Motors.h"
+#include "simulation/Sensors.h"
 
 #include "engine/Agent.h"
 

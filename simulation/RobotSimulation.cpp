@@ -1,8 +1,8 @@
-#include "RobotSimulation.h"
+#include "simulation/RobotSimulation.h"
 
-#include "Arena.h"
-#include "DifferentiallySteeredBody.h"
-#include "Robot.h"
+#include "simulation/Arena.h"
+#include "simulation/DifferentiallySteeredBody.h"
+#include "simulation/Robot.h"
 
 #include "engine/BasicFunctions.h"
 #include "platform/NumberText.h"

@@ -2,7 +2,7 @@
 // One evaluation of one individual in an arena with a fixed time step. A robot's
 // fitness is the forward distance its odometer counted when the evaluation ends,
 // by a collision with an obstacle or by the time limit.
-#include "Simulation.h"
+#include "simulation/Simulation.h"
 
 namespace taviro {
 

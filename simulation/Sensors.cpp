@@ -1,4 +1,4 @@
-#include "Sensors.h"
+#include "simulation/Sensors.h"
 
 namespace taviro {
 

@@ -1,4 +1,4 @@
-#include "SingleRNNBrain.h"
+#include "simulation/SingleRNNBrain.h"
 
 #include "platform/Random.h"
 

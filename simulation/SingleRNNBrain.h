@@ -3,7 +3,7 @@
 // inputs, one Euler step per simulation step. Neuron 1 drives motor 1 (left
 // wheel), neuron 2 motor 2 (right wheel); the others are hidden. The genome is
 // Weights, InputWeights, Biases and TimeConstants.
-#include "Brain.h"
+#include "simulation/Brain.h"
 
 #include "engine/Matrices.h"
 

@@ -1,4 +1,4 @@
-#include "Wheels.h"
+#include "simulation/Wheels.h"
 
 #include <numbers>
 

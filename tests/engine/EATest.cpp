@@ -45,8 +45,8 @@ constexpr std::uint32_t SeedBeforeDraw0_25 = 1722832691u;  // exactly 0.25
 constexpr std::uint32_t SeedBeforeDraw0_5 = 2796574515u;   // exactly 0.5
 constexpr std::uint32_t SeedBeforeDraw0_99 = 3552682590u;  // 4252017623 / 2^32, just below 0.99
 
-TEAParameters Settings(std::uint8_t selection, std::uint8_t replacement, bool elitism, bool ranking,
-                       double crossover, int tournamentSize = 5, double winnerProbability = 0.7)
+TEAParameters Settings(std::uint8_t selection, std::uint8_t replacement, bool elitism, bool ranking, double crossover,
+                       int tournamentSize = 5, double winnerProbability = 0.7)
 {
     TEAParameters p;
     p.SelectionScheme = selection;
@@ -181,12 +181,15 @@ TEST_P(GenerationalSizes, MembersPairsAndMutations)
     EXPECT_EQ(ea.CurrentCrossover(), nullptr);
 }
 
+// One case a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, GenerationalSizes,
     ::testing::Values(SizeCase{100, true, 100, 49, 1}, SizeCase{100, false, 100, 50, 0},
                       SizeCase{5, true, 5, 2, 0}, SizeCase{5, false, 5, 2, 1},
                       SizeCase{4, true, 4, 1, 1}, SizeCase{3, false, 3, 1, 1},
                       SizeCase{2, true, 3, 1, 0}, SizeCase{2, false, 2, 1, 0},
                       SizeCase{1, true, 3, 1, 0}, SizeCase{1, false, 2, 1, 0}));
+// clang-format on
 
 // Worked steps: the members (origin, fitness, gene as left by the mutation draws,
 // number of mutations), the number of draws and the final seed were computed
@@ -236,6 +239,8 @@ TEST_P(WorkedStep, MembersDrawsAndSeed)
     EXPECT_EQ(ea.CurrentCrossover(), nullptr);
 }
 
+// One case a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, WorkedStep,
     ::testing::Values(
         WorkedCase{"GenerationalTournamentElitism", Settings(0, 0, true, false, 0.5, 2, 0.5),
@@ -289,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WorkedStep,
                     {5, 6, 0x0.0p+0, 0}},
                    9, 3769444294u}),
     [](const ::testing::TestParamInfo<WorkedCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The children of a crossing are copies of the parents, so crossing always and
 // never give the same generation from the same draws.
@@ -414,6 +420,8 @@ TEST_P(RouletteWheel, TableAndOneDrawPerSelection)
     EXPECT_EQ(ea.CumulativeProbabilities(), nullptr);
 }
 
+// One case a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, RouletteWheel,
     ::testing::Values(
         WheelCase{{1, 1, 2}, false, {0.25, 0.5, 1.0}, 1, 2, 3, 3},
@@ -422,6 +430,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RouletteWheel,
         WheelCase{{1, std::numeric_limits<double>::infinity(), 2, 5}, false, {}, 1, 2, 3, 4},
         WheelCase{{1, std::numeric_limits<double>::quiet_NaN(), 2}, false, {}, 1, 1, 2, 3},
         WheelCase{{1e308, 1e308}, false, {}, 1, 1, 2, 2}));
+// clang-format on
 
 TEST(EA, RouletteStepLeavesNoTableAndNewMembersWithoutRank)
 {

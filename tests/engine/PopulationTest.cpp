@@ -51,6 +51,8 @@ TEST_P(PopulationStatistics, ScansAndRanks)
         EXPECT_EQ(p.GetVal(static_cast<int>(i) + 1).RankFitness, c.ranks[i]) << i + 1;
 }
 
+// One case a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, PopulationStatistics,
     ::testing::Values(
         StatisticsCase{{3, 7, 7, 1}, 2, 7, 1, 4, 1, {2, 3, 3, 1}},
@@ -60,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PopulationStatistics,
         StatisticsCase{{2, 2, 2}, 1, 2, 2, 1, 2, {1, 1, 1}},
         StatisticsCase{{-1, -3, 0, -3, 8}, 5, 8, -3, 2, 4, {3, 1, 4, 1, 5}},
         StatisticsCase{{6, 9}, 2, 9, 6, 1, 2, {1, 2}}));
+// clang-format on
 
 TEST(Population, AverageFitnessInIndexOrder)
 {

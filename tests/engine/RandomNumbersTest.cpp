@@ -49,6 +49,7 @@ TEST(UniformRandomGenerator, DividesInExtendedPrecision)
         std::uint32_t seedAfter;
         double value;
     };
+    // clang-format off
     const Case cases[] = {
         {950215135u, 1879048959u, 0x1.c0000bff80002p-1},
         {1782724104u, 2058005247u, 0x1.eaaaabffd5556p-1},
@@ -56,6 +57,7 @@ TEST(UniformRandomGenerator, DividesInExtendedPrecision)
         {115541394u, 283598515u, 0x1.0e75eb321cebdp-3},
         {283598515u, 1523151587u, 0x1.6b25cb8ed64b9p-1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TUniformRandomGenerator g;
         g.SetSeed(c.seedBefore);

@@ -90,16 +90,25 @@ bool ReadsSlotZero(const auto& v)
 ProgramCase Taviro()
 {
     const taviro::TEAParameters p;
-    return {"taviro", taviro::TEA().Rules(), TRules{true, -1e20, TBreeding::Pairs}, p.TournamentSelectionProbability,
-            p.CreepProbability, p.CreepStyle, ReadsSlotZero(taviro::TVector(1))};
+    return {"taviro",
+            taviro::TEA().Rules(),
+            TRules{true, -1e20, TBreeding::Pairs},
+            p.TournamentSelectionProbability,
+            p.CreepProbability,
+            p.CreepStyle,
+            ReadsSlotZero(taviro::TVector(1))};
 }
 
 ProgramCase Plendor()
 {
     const plendor::TEAParameters p;
-    return {"plendor", plendor::TEA().Rules(),
+    return {"plendor",
+            plendor::TEA().Rules(),
             TRules{false, -std::numeric_limits<double>::infinity(), TBreeding::Pairs},
-            p.TournamentSelectionProbability, p.CreepProbability, p.CreepStyle, ReadsSlotZero(plendor::TVector(1))};
+            p.TournamentSelectionProbability,
+            p.CreepProbability,
+            p.CreepStyle,
+            ReadsSlotZero(plendor::TVector(1))};
 }
 
 }  // namespace
@@ -197,8 +206,8 @@ TEST(Rules, SingleChildrenKeepTheSizeAndUseTheCustomisationPoints)
         bool elitism;
         double crossover;
     };
-    for (const Case c : {Case{1, true, 0.0}, Case{1, false, 1.0}, Case{2, true, 1.0}, Case{5, true, 0.0},
-                         Case{6, false, 1.0}}) {
+    for (const Case c :
+         {Case{1, true, 0.0}, Case{1, false, 1.0}, Case{2, true, 1.0}, Case{5, true, 0.0}, Case{6, false, 1.0}}) {
         TOneChildMachine ea;
         ea.UseElitism = c.elitism;
         ea.CrossoverProbability = c.crossover;

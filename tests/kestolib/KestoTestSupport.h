@@ -46,8 +46,8 @@ public:
     explicit TempFile(const std::string& text, const std::string& name = "robot.txt")
     {
         static int counter = 0;
-        Dir = std::filesystem::temp_directory_path() /
-              ("kestotest_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        Dir = std::filesystem::temp_directory_path()
+            / ("kestotest_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         std::filesystem::create_directories(Dir);
         Path = (Dir / name).string();
         std::ofstream(Path, std::ios::binary) << text;
@@ -136,8 +136,7 @@ public:
 
 // Prepares the robot and runs one simulation of it to its end.
 template <class Simulation = TWindowRulesSimulation>
-inline double Evaluate(kesto::TRobot& robot, kesto::TArena& arena, double maximumTime = 100.0,
-                       double timeStep = 0.01)
+inline double Evaluate(kesto::TRobot& robot, kesto::TArena& arena, double maximumTime = 100.0, double timeStep = 0.01)
 {
     Simulation sim;
     kesto::TRobotSimulationParameters p;

@@ -15,21 +15,20 @@ namespace {
 
 constexpr double Deg = std::numbers::pi / 180;
 
-const char* const Good =
-    "# a robot\r\n"
-    "name = Rover One\r\n"
-    "Radius = 0.04   # metres\n"
-    "height = 0.05\r"
-    "start_pose = 0.5 -0.25 90\n"
-    "\n"
-    "speed = 0.2\n"
-    "turn_rate = 1.5\n"
-    "battery = 0.75\n"
-    "drain_driving = 0.03\n"
-    "drain_turning = 0.02\n"
-    "charge_rate = 0.1\n"
-    "ir_sensor = 30 20 0.3\n"
-    "ir_sensor = -30 20 0.25";
+const char* const Good = "# a robot\r\n"
+                         "name = Rover One\r\n"
+                         "Radius = 0.04   # metres\n"
+                         "height = 0.05\r"
+                         "start_pose = 0.5 -0.25 90\n"
+                         "\n"
+                         "speed = 0.2\n"
+                         "turn_rate = 1.5\n"
+                         "battery = 0.75\n"
+                         "drain_driving = 0.03\n"
+                         "drain_turning = 0.02\n"
+                         "charge_rate = 0.1\n"
+                         "ir_sensor = 30 20 0.3\n"
+                         "ir_sensor = -30 20 0.25";
 
 TEST(RobotFile, ReadsEveryKeyWhateverTheLineEnds)
 {
@@ -82,8 +81,8 @@ TEST(RobotFile, SampleRobotHasThreeSensorsAhead)
 
 struct BadCase {
     const char* what;
-    std::string replace;  // text put in place of the line "speed = 0.2"
-    std::string expected; // part of the message
+    std::string replace;   // text put in place of the line "speed = 0.2"
+    std::string expected;  // part of the message
 };
 
 class RobotFileFaults : public ::testing::TestWithParam<BadCase> {};

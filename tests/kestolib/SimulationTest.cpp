@@ -84,7 +84,7 @@ TEST(OnePost, BaseRulesStopAtTheCollisionWithTheDistanceAsFitness)
 struct EndCase {
     const char* what;
     double maximumTime;
-    double postX;         // post of radius 0.05 on the x axis; 0: none
+    double postX;  // post of radius 0.05 on the x axis; 0: none
     double startBattery;
     bool baseRules;
     int steps;
@@ -126,8 +126,7 @@ TEST_P(Termination, EventAndStep)
 INSTANTIATE_TEST_SUITE_P(
     Table, Termination,
     ::testing::Values(EndCase{"time beats a collision in the same step", 4.0, 0.5, 1.0, false, 400, 2},
-                      EndCase{"collision", 10.0, 0.5, 1.0, false, 400, 1},
-                      EndCase{"time", 0.5, 0, 1.0, false, 50, 2},
+                      EndCase{"collision", 10.0, 0.5, 1.0, false, 400, 1}, EndCase{"time", 0.5, 0, 1.0, false, 50, 2},
                       EndCase{"empty battery", 10.0, 0, 0.0, false, 1, 3},
                       EndCase{"collision beats an empty battery", 10.0, 0.05, 0.0, false, 1, 1},
                       EndCase{"base rules ignore the battery", 0.5, 0, 0.0, true, 50, 2}));
@@ -215,7 +214,7 @@ TEST(Simulation, FaultsGiveClearErrors)
 {
     Rig s;
     kestotest::ConstantUtilities(*s.robot, 1, 0, 0);
-    EXPECT_THROW(s.sim.Step(), platform::Exception);  // before setup
+    EXPECT_THROW(s.sim.Step(), platform::Exception);                   // before setup
     EXPECT_THROW(s.sim.SetupCollisionManager(), platform::Exception);  // no agent
     s.robot->PrepareForSimulation();
     s.sim.SetAgent(s.robot.get());

@@ -75,8 +75,8 @@ TEST(PlendorFunctionOptimizationAgent, BinaryDecode)
         {{1, 0, 1, 0, 0, 1}, 3, 0, 8, {5, 1}},  // first gene most significant
         // Round halves to even: 0.5 is 0, 0.51 is 1
         {{0.5, 0.51, 0.49}, 3, -1, 1, {-0.5}},
-        {{1.5, 0, 0}, 3, -1, 1, {1}},  // Round(1.5) = 2 weighs 2 * 0.5
-        {{-0.6, 1, 0}, 3, -1, 1, {-1.5}},  // Round(-0.6) = -1: d = -0.5 + 0.25
+        {{1.5, 0, 0}, 3, -1, 1, {1}},         // Round(1.5) = 2 weighs 2 * 0.5
+        {{-0.6, 1, 0}, 3, -1, 1, {-1.5}},     // Round(-0.6) = -1: d = -0.5 + 0.25
         {{-0.4, 1, 1.4}, 3, -1, 1, {-0.25}},  // Round gives 0, 1, 1: d = 0.375
         // 7 genes: groups of four and two, then a last one; m = 1010011b of 2^7
         {{1, 0, 1, 0, 0, 1, 1}, 7, 0, 128, {83}},

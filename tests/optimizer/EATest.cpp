@@ -248,8 +248,9 @@ TEST_P(PlendorGenerationalStep, EliteUnmutatedAndEveryOtherMemberMutatedOnce)
     for (int i = 1; i <= c.n; ++i)
         fitness.push_back((i * 37) % 101);
     Fill(ea.Population(), fitness);
-    const int bestTag = Tagged(ea.Population(), static_cast<int>(std::max_element(fitness.begin(), fitness.end())
-                                                                  - fitness.begin()) + 1).Tag;
+    const int bestTag = Tagged(ea.Population(),
+                               static_cast<int>(std::max_element(fitness.begin(), fitness.end()) - fitness.begin()) + 1)
+                            .Tag;
     platform::SetRandSeed(3);
     ea.MakeNewGeneration();
     const TPopulation& p = ea.Population();
@@ -287,7 +288,6 @@ TEST(PlendorGenerationalStep, PopulationIsANewObject)
 
 TEST(PlendorSteadyStateStep, ParentThatIsAlsoReplacedIsCopiedFirst)
 {
-
     TPsi psi;
     psi.SetParameters(1, 0.1, 20.0);
     TEA ea;

@@ -122,6 +122,8 @@ TEST_P(PlendorPolynomialParses, TermsVariablesAndValue)
     EXPECT_EQ(p.Evaluate(x), c.value);
 }
 
+// One case a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, PlendorPolynomialParses,
     ::testing::Values(
@@ -143,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"x1000", {{1, {1000}, {1}}}, 1000, {}, 0},
         ParseCase{"2x1^10", {{2, {1}, {10}}}, 1, {-2}, 2048},
         ParseCase{".5 + 2.", {{0.5, {}, {}}, {2, {}, {}}}, 0, {}, 2.5}));
+// clang-format on
 
 TEST(PlendorPolynomial, TextsThatFail)
 {

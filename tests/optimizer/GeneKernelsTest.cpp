@@ -79,9 +79,8 @@ TEST(GeneKernels, MutationGivesTheSameGenesAndDraws)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Setting settings[] = {
-        {true, 0.02, 0.0, 0},  {true, 0.5, 0.0, 0},   {true, 1.0, 0.3, 0},  {true, 0.0, 0.0, 0},
-        {false, 0.02, 0.25, 0}, {false, 0.3, 0.5, 1}, {false, 0.9, 1.0, 0}, {false, nan, 0.5, 1},
-        {false, -1.0, 0.5, 0},  {false, 2.0, 0.0, 1},
+        {true, 0.02, 0.0, 0}, {true, 0.5, 0.0, 0},  {true, 1.0, 0.3, 0},  {true, 0.0, 0.0, 0},   {false, 0.02, 0.25, 0},
+        {false, 0.3, 0.5, 1}, {false, 0.9, 1.0, 0}, {false, nan, 0.5, 1}, {false, -1.0, 0.5, 0}, {false, 2.0, 0.0, 1},
     };
     for (const Setting& s : settings) {
         for (int length : {0, 1, 3, 4, 5, 8, 13, 100}) {
@@ -89,8 +88,8 @@ TEST(GeneKernels, MutationGivesTheSameGenesAndDraws)
                 std::vector<double> gs = Genes(length, seed + 5u, s.binary, false);
                 std::vector<double> gv = gs;
                 const auto mutation = [&](std::vector<double>& g) {
-                    return TMutation{g.data(), length, s.binary, !s.binary, s.rate, s.creepProbability, s.creepStyle,
-                                     0.1};
+                    return TMutation{g.data(),           length,       s.binary, !s.binary, s.rate,
+                                     s.creepProbability, s.creepStyle, 0.1};
                 };
                 platform::SetRandSeed(seed);
                 scalar::Mutate(mutation(gs));

@@ -119,8 +119,8 @@ protected:
     void SetUp() override
     {
         Path = std::filesystem::temp_directory_path()
-               / ("optimizer_results_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
-                  + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+            / ("optimizer_results_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
         platform::SetDecimalSeparator(',');  // the file uses '.' whatever the user's locale
     }
     void TearDown() override

@@ -158,8 +158,8 @@ TEST(PlendorRun, BinaryGenerationalFromASeed)
 
     RunGenerations(*ea, 3);
     const char* bits[] = {"00111001", "00111001", "00111000", "00011000", "01101010"};
-    const double fitness[] = {0x1.a7ec62ff7db54p-1, 0x1.a7ec62ff7db54p-1, 0x1.a7ec62ff7db54p-1,
-                              0x1.a7ec62ff7db54p-1, 0x1.7aae61788acccp-1};
+    const double fitness[] = {0x1.a7ec62ff7db54p-1, 0x1.a7ec62ff7db54p-1, 0x1.a7ec62ff7db54p-1, 0x1.a7ec62ff7db54p-1,
+                              0x1.7aae61788acccp-1};
     ASSERT_EQ(ea->Population().GetNumberOfIndividuals(), 5);
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(Bits(Member(*ea, i)), bits[i - 1]) << i;
@@ -196,8 +196,8 @@ TEST(PlendorRun, RealGenerationalRouletteWithRankingFromASeed)
         {0x1.4860634000000p-6, 0x1.bc9a4c98ccccdp-1, 0x1.345a9ce19999ap-1},
         {0x1.c1dce12000000p-3, 0x1.6578cf1200000p-1, 0x1.182b0fde00000p-1},
     };
-    const double fitness[] = {0x1.38707e284683ep-2, 0x1.ca817ff19ca22p-1, 0x1.ba2a2e38fc8cap-1,
-                              0x1.bc785ce741d38p-1, 0x1.7b4c7c44f9032p-2};
+    const double fitness[] = {0x1.38707e284683ep-2, 0x1.ca817ff19ca22p-1, 0x1.ba2a2e38fc8cap-1, 0x1.bc785ce741d38p-1,
+                              0x1.7b4c7c44f9032p-2};
     ASSERT_EQ(ea->Population().GetNumberOfIndividuals(), 5);
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(Genes(Member(*ea, i)), genes[static_cast<std::size_t>(i - 1)]) << i;
@@ -312,8 +312,8 @@ struct RunSummary {
 
 RunSummary Summarise(const TEA& ea)
 {
-    RunSummary s{platform::RandSeed(), ea.Generation(), ea.EvaluationCount(), ea.Population().GetMaximumFitness(),
-                 0.0, 0, 0.0};
+    RunSummary s{
+        platform::RandSeed(), ea.Generation(), ea.EvaluationCount(), ea.Population().GetMaximumFitness(), 0.0, 0, 0.0};
     for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i) {
         const auto& a = Member(ea, i);
         s.fitnessSum += a.Fitness;
