@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "KestoDemoTestSupport.h"
-#include "About.h"
-#include "Main.h"
+#include "kestodemo/About.h"
+#include "kestodemo/Main.h"
 #include "scene3d/GLSceneViewer.h"
 
 using namespace kestodemo;
