@@ -1,16 +1,17 @@
-#include "About.h"
+#include "kestodemo/About.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "kestodemo/WindowLook.h"
 #include "platform/Dialogs.h"
-#include "WindowLook.h"
 
 namespace kestodemo {
 
 TAboutForm::TAboutForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName("AboutForm");
     setWindowTitle("KestoLibrary");
@@ -22,14 +23,14 @@ TAboutForm::TAboutForm(QWidget* owner)
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the text fits
     Memo1->setGeometry(10, 8, 329, 169);
     SetSilver(*Memo1);
-    Memo1->setPlainText(
-        "This program demonstrates the class library KestoLibrary for behavioural selection "
-        "in autonomous robots: it evolves the utility functions that decide which of a simple "
-        "exploration robot's behaviours is active.\n\n"
-        "The software is provided as it is. No responsibility is taken for results obtained "
-        "with it.");
+    Memo1->setPlainText("This program demonstrates the class library KestoLibrary for behavioural selection "
+                        "in autonomous robots: it evolves the utility functions that decide which of a simple "
+                        "exploration robot's behaviours is active.\n\n"
+                        "The software is provided as it is. No responsibility is taken for results obtained "
+                        "with it.");
 
     CloseButton = new QPushButton("Close", this);
     CloseButton->setObjectName("CloseButton");

@@ -1,4 +1,4 @@
-#include "EvolutionSettings.h"
+#include "kestodemo/EvolutionSettings.h"
 
 #include <cmath>
 
@@ -72,8 +72,7 @@ TEvolutionSettings ReadEvolutionSettings(const TEvolutionBoxTexts& texts)
         Refuse("Coefficient range", "'" + texts.CoefficientRange + "' must not be negative");
     s.PopulationSize = ReadAtLeastOne("Population size", texts.PopulationSize);
     s.TournamentSize = ReadAtLeastOne("Tournament size", texts.TournamentSize);
-    s.TournamentSelectionProbability =
-        ReadProbability("Selection probability", texts.TournamentSelectionProbability);
+    s.TournamentSelectionProbability = ReadProbability("Selection probability", texts.TournamentSelectionProbability);
     s.CrossoverProbability = ReadProbability("Crossover probability", texts.CrossoverProbability);
     s.ParametricMutationRate = ReadProbability("Parametric mutation rate", texts.ParametricMutationRate);
     return s;

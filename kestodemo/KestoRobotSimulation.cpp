@@ -1,4 +1,4 @@
-#include "KestoRobotSimulation.h"
+#include "kestodemo/KestoRobotSimulation.h"
 
 namespace kestodemo {
 

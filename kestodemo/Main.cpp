@@ -1,12 +1,12 @@
-#include "Main.h"
+#include "kestodemo/Main.h"
 
 #include <QLabel>
 #include <QMenuBar>
 #include <QResizeEvent>
 
-#include "About.h"
-#include "OstraEvolution.h"
-#include "WindowLook.h"
+#include "kestodemo/About.h"
+#include "kestodemo/OstraEvolution.h"
+#include "kestodemo/WindowLook.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "OstraEvolution.h"
+#include "kestodemo/OstraEvolution.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -7,18 +7,18 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "KestoRobotSimulation.h"
-#include "SetupFile.h"
-#include "WindowLook.h"
+#include "kestodemo/KestoRobotSimulation.h"
+#include "kestodemo/SetupFile.h"
+#include "kestodemo/WindowLook.h"
 #include "kestolib/Kesto.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/Dialogs.h"
@@ -275,8 +275,8 @@ void TOstraEvolutionForm::BuildControls()
     stack->addStretch(1);
 
     for (QLineEdit* box : findChildren<QLineEdit*>())
-        if (box->parentWidget() != ArenaFileNameBox->parentWidget() &&
-            box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
+        if (box->parentWidget() != ArenaFileNameBox->parentWidget()
+            && box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
             box->setFixedWidth(60);
 
     // The 3D area.

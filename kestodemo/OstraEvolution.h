@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "EvolutionSettings.h"
-#include "KestoRobotSimulation.h"
+#include "kestodemo/EvolutionSettings.h"
+#include "kestodemo/KestoRobotSimulation.h"
 #include "kestolib/Kesto.h"
 #include "platform/RunLoop.h"
 

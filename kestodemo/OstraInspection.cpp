@@ -8,9 +8,9 @@
 
 #include <exception>
 
-#include "KestoRobotSimulation.h"
-#include "OstraEvolution.h"
-#include "ReplayPacing.h"
+#include "kestodemo/KestoRobotSimulation.h"
+#include "kestodemo/OstraEvolution.h"
+#include "kestodemo/ReplayPacing.h"
 #include "kestolib/Kesto.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -177,9 +177,10 @@ void TOstraEvolutionForm::Replay()
         WorldViewGroupBox->setTitle(QString::fromStdString(platform::Format("Elapsed time = %.2f", t)));
         const std::string time = platform::FormatInvariant("{%.3f, ", t);
         UtilityItem->Add(time + robot->Brain->GetUtilityValuesAsVector().AsString(',') + "},");
-        PosAngleItem->Add(time +
-                          platform::FormatInvariant("%.4f, %.4f, %.4f},", body.Coordinates.GetCMPos(1),
-                                                    body.Coordinates.GetCMPos(2), body.Coordinates.GetPose().GetVal(3)));
+        PosAngleItem->Add(time
+                          + platform::FormatInvariant("%.4f, %.4f, %.4f},", body.Coordinates.GetCMPos(1),
+                                                      body.Coordinates.GetCMPos(2),
+                                                      body.Coordinates.GetPose().GetVal(3)));
         BatteryLevelItem->Add(platform::FormatInvariant("{%.3f, %.3f},", t, body.Battery.Level));
         Viewer->MoveRobot(*robot);
         Viewer->UpdateArena();

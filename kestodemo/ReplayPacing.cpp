@@ -1,4 +1,4 @@
-#include "ReplayPacing.h"
+#include "kestodemo/ReplayPacing.h"
 
 #include <limits>
 

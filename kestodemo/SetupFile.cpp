@@ -1,4 +1,4 @@
-#include "SetupFile.h"
+#include "kestodemo/SetupFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,11 +41,11 @@ std::optional<TSetupPaths> ReadSetupFile(const std::string& folder)
 void WriteSetupFile(const std::string& folder, const TSetupPaths& paths)
 {
     const QString path = SetupPath(folder);
-    const std::string text = RelativeToFolder(folder, paths.ArenaFileName) + "\n" +
-                             RelativeToFolder(folder, paths.RobotFileName) + "\n";
+    const std::string text =
+        RelativeToFolder(folder, paths.ArenaFileName) + "\n" + RelativeToFolder(folder, paths.RobotFileName) + "\n";
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
+        || !file.commit())
         throw platform::EFileError("Could not write " + path.toStdString());
 }
 

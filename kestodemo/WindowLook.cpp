@@ -1,4 +1,4 @@
-#include "WindowLook.h"
+#include "kestodemo/WindowLook.h"
 
 #include <QColor>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "Main.h"
+#include "kestodemo/Main.h"
 #include "platform/Dialogs.h"
 
 int main(int argc, char** argv)

@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "KestoRobotSimulation.h"
-#include "OstraEvolution.h"
+#include "kestodemo/KestoRobotSimulation.h"
+#include "kestodemo/OstraEvolution.h"
 #include "kestolib/Kesto.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "OstraEvolution.h"
+#include "kestodemo/OstraEvolution.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"

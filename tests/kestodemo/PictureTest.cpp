@@ -7,7 +7,8 @@
 #include <QTest>
 
 #include "KestoDemoTestSupport.h"
-#include "Main.h"
+#include "kestodemo/About.h"
+#include "kestodemo/Main.h"
 #include "scene3d/GLSceneViewer.h"
 
 using namespace kestodemo;
@@ -32,6 +33,8 @@ TEST_F(Pictures, WindowsReplayFrameAndVideo)
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     EXPECT_TRUE(main.grab().save(QString::fromStdString(Artifacts() + "/kestodemo_main.png")));
+    TAboutForm about(&main);
+    EXPECT_TRUE(about.grab().save(QString::fromStdString(Artifacts() + "/kestodemo_about.png")));
 
     auto form = SmallForm();
     form->CoefficientRangeBox->setText("3.0");

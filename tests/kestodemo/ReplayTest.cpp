@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "KestoDemoTestSupport.h"
-#include "ReplayPacing.h"
+#include "kestodemo/ReplayPacing.h"
 #include "platform/DateTimeStamp.h"
 
 using namespace kestodemo;
@@ -50,9 +50,9 @@ TEST(ReplayPacing, WaitAndFrameInterval)
         std::uint32_t ms;
         std::int64_t interval;
     } table[] = {
-        {0.01, 10, 4},     {0.0025, 2, 16},  // 2.5 ms rounds to even
-        {0.0004, 0, 100},  {0.1, 100, 1},    // Round(0.4) = 0 is taken as 1
-        {0.0015, 2, 27},   {0.02, 20, 2},  {0.04, 40, 1}, {1.0, 1000, 1},
+        {0.01, 10, 4},    {0.0025, 2, 16},  // 2.5 ms rounds to even
+        {0.0004, 0, 100}, {0.1, 100, 1},    // Round(0.4) = 0 is taken as 1
+        {0.0015, 2, 27},  {0.02, 20, 2},   {0.04, 40, 1}, {1.0, 1000, 1},
     };
     for (const auto& row : table) {
         EXPECT_EQ(ReplayStepMilliseconds(row.timeStep), row.ms) << row.timeStep;
@@ -141,6 +141,24 @@ TEST_F(Replay, RunsNoFasterThanSimulatedTime)
     RecordProperty("replay_wall_ms", int(elapsed));
     RecordProperty("replay_cpu_ms", int(cpuMs));
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+TEST_F(Replay, MessagesAreProcessedEveryStepAlsoWithoutAWait)
+{
+    auto form = SmallForm();
+    form->TimeStepBox->setText("0.0004");  // 0 ms per step
+    form->MaximumSimulationTimeBox->setText("0.02");
+    form->show();
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    int passes = 0;
+    QTimer everyPass;
+    QObject::connect(&everyPass, &QTimer::timeout, [&] { ++passes; });
+    everyPass.start(0);
+    form->InspectButton->click();
+    everyPass.stop();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_GE(passes, 50);  // 50 steps
 }
 
 TEST_F(Replay, RecordingTakesAFrameEveryFourthStepAndFixesTheSize)

@@ -108,30 +108,34 @@ TEST_F(Run, SummaryFileText)
     ASSERT_TRUE(boxes.empty()) << ErrorTexts();
     const std::string folder = work + "/Run_" + Stamp();
     EXPECT_EQ(ReadText(folder + "/RunResultSummary_" + Stamp() + ".txt"),
-              "Run_" + Stamp() +
-                  "\n"
-                  "Arena file: " + SampleArena() + "\n"
-                  "Robot file: " + SampleRobot() + "\n"
-                  "Maximum simulation time: 0.05\n"
-                  "Time step: 0.01\n"
-                  "Polynomial degree: 2\n"
-                  "Polynomial cofficient range: 0.0\n"
-                  "Population size: 3\n"
-                  "Tournament size: 4\n"
-                  "PTour: 0.725\n"
-                  "PCross: 0.10\n"
-                  "Rand seed: 5004001\n"
-                  "Parametric mutation rate: 0.06\n"
-                  "\n"
-                  "MaxFitness = {\n"
-                  "{0,0.005000},\n"
-                  "{1,0.005000}\n"
-                  "};\n"
-                  "\n"
-                  "AvgFitness = {\n"
-                  "{0,0.005000},\n"
-                  "{1,0.005000}\n"
-                  "};\n");
+              "Run_" + Stamp()
+                  + "\n"
+                    "Arena file: "
+                  + SampleArena()
+                  + "\n"
+                    "Robot file: "
+                  + SampleRobot()
+                  + "\n"
+                    "Maximum simulation time: 0.05\n"
+                    "Time step: 0.01\n"
+                    "Polynomial degree: 2\n"
+                    "Polynomial cofficient range: 0.0\n"
+                    "Population size: 3\n"
+                    "Tournament size: 4\n"
+                    "PTour: 0.725\n"
+                    "PCross: 0.10\n"
+                    "Rand seed: 5004001\n"
+                    "Parametric mutation rate: 0.06\n"
+                    "\n"
+                    "MaxFitness = {\n"
+                    "{0,0.005000},\n"
+                    "{1,0.005000}\n"
+                    "};\n"
+                    "\n"
+                    "AvgFitness = {\n"
+                    "{0,0.005000},\n"
+                    "{1,0.005000}\n"
+                    "};\n");
     // Only the summary: no replay was made.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

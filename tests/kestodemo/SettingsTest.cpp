@@ -57,10 +57,14 @@ TEST(EvolutionWindow, Defaults)
     const struct {
         const char* name;
         const char* text;
-    } buttons[] = {{"BrowseArenaButton", "Browse.."}, {"BrowseRobotButton", "Browse.."},
-                   {"InitializeButton", "Initialize"}, {"RunButton", "Run"},
-                   {"PauseButton", "Pause"},           {"InspectButton", "Inspect"},
-                   {"EndButton", "End"},               {"CloseButton", "Close"}};
+    } buttons[] = {{"BrowseArenaButton", "Browse.."},
+                   {"BrowseRobotButton", "Browse.."},
+                   {"InitializeButton", "Initialize"},
+                   {"RunButton", "Run"},
+                   {"PauseButton", "Pause"},
+                   {"InspectButton", "Inspect"},
+                   {"EndButton", "End"},
+                   {"CloseButton", "Close"}};
     for (const auto& row : buttons) {
         auto* button = form.findChild<QPushButton*>(row.name);
         ASSERT_NE(button, nullptr) << row.name;

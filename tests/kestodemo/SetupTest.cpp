@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "KestoDemoTestSupport.h"
-#include "SetupFile.h"
+#include "kestodemo/SetupFile.h"
 
 using namespace kestodemo;
 using namespace kestotest;

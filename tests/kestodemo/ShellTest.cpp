@@ -7,9 +7,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "About.h"
 #include "KestoDemoTestSupport.h"
-#include "Main.h"
+#include "kestodemo/About.h"
+#include "kestodemo/Main.h"
 
 using namespace kestodemo;
 using namespace kestotest;
