@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -227,8 +228,24 @@ void BM_DrawnSteps(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_GenerationThroughRunWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(BM_GenerationEngineAndSimulationAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+// A shared machine makes single timings jumpy: the median and the least of
+// several repetitions are reported.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_GenerationThroughRunWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
+BENCHMARK(BM_GenerationEngineAndSimulationAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
 BENCHMARK(BM_DrawnSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

@@ -1,4 +1,5 @@
 #include "platform/RunLoop.h"
+#include "platform/Clock.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -81,4 +82,17 @@ TEST(RunLoop, PumpIsThrottledUnlessForced)
     EXPECT_FALSE(pump.Process());
     EXPECT_TRUE(pump.Process(true));
     EXPECT_FALSE(pump.Process());
+}
+
+// A dear pass (here 30 ms) stretches the interval so passes keep to their share.
+TEST(RunLoop, DearPassesComeLessOftenWithAShare)
+{
+    for (const double share : {0.0, 0.1}) {
+        SCOPED_TRACE(share);
+        MessagePump pump(1, share);
+        QObject target;
+        QTimer::singleShot(0, &target, [] { platform::Sleep(30); });
+        EXPECT_TRUE(pump.Process(true));
+        EXPECT_EQ(pump.Process(), share == 0.0);
+    }
 }
