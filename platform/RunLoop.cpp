@@ -7,25 +7,58 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <ctime>
+
 #include "Clock.h"
 #include "Dialogs.h"
 
 namespace platform {
 
-MessagePump::MessagePump(std::uint32_t intervalMs) : intervalMs_(intervalMs), last_(GetTickCount()) {}
+namespace {
+
+// Milliseconds of a coarse monotonic clock: a few nanoseconds to read (a loop
+// asks once per step), exact to a few milliseconds, all a throttle needs.
+std::uint32_t CoarseTicks()
+{
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(t.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(t.tv_nsec) / 1000000u);
+#else
+    return GetTickCount();
+#endif
+}
+
+}  // namespace
+
+MessagePump::MessagePump(std::uint32_t intervalMs, double maxShare)
+    : intervalMs_(intervalMs), maxShare_(maxShare), wait_(intervalMs), last_(CoarseTicks())
+{
+}
 
 bool MessagePump::Process(bool force)
 {
-    const std::uint32_t now = GetTickCount();
+    const std::uint32_t now = CoarseTicks();
     // Unsigned difference: correct across the 2^32 wrap of the tick count.
-    if (!force && now - last_ < intervalMs_)
+    if (!force && now - last_ < wait_)
         return false;
     last_ = now;
+    const std::uint32_t start = maxShare_ > 0 ? GetTickCount() : 0;
     ProcessMessages();
+    if (maxShare_ > 0) {
+        const std::uint32_t cost = GetTickCount() - start;
+        const double wait = cost / maxShare_;
+        wait_ = wait > intervalMs_ ? static_cast<std::uint32_t>(std::min(wait, 1000.0)) : intervalMs_;
+    }
     return true;
 }
 
-RunControl::RunControl(QWidget* window, std::uint32_t pumpIntervalMs) : window_(window), pump_(pumpIntervalMs) {}
+RunControl::RunControl(QWidget* window, std::uint32_t pumpIntervalMs, double maxPumpShare)
+    : window_(window), pump_(pumpIntervalMs, maxPumpShare)
+{
+}
 
 bool RunControl::DeferClose()
 {

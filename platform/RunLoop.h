@@ -11,22 +11,27 @@ namespace platform {
 
 // Processes pending messages at most every `intervalMs` milliseconds unless
 // forced, so a loop can call it once per cheap step without paying for a full
-// pass of the event loop each time.
+// pass of the event loop each time. With a `maxShare` above 0 the interval also
+// grows with the cost of the last pass, so that unforced passes take at most
+// that share of the loop's time (a pass that repaints a large window can cost
+// as much as thousands of cheap steps).
 class MessagePump {
 public:
-    explicit MessagePump(std::uint32_t intervalMs = 5);
+    explicit MessagePump(std::uint32_t intervalMs = 5, double maxShare = 0.0);
     // Returns whether messages were processed.
     bool Process(bool force = false);
 
 private:
     std::uint32_t intervalMs_;
+    double maxShare_;
+    std::uint32_t wait_;  // current interval, ms
     std::uint32_t last_;
 };
 
 // Flags a running loop polls, and the deferred close of its window.
 class RunControl {
 public:
-    explicit RunControl(QWidget* window, std::uint32_t pumpIntervalMs = 5);
+    explicit RunControl(QWidget* window, std::uint32_t pumpIntervalMs = 5, double maxPumpShare = 0.0);
 
     bool Running() const { return running_; }
     bool StopRequested() const { return stop_; }

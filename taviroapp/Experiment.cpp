@@ -23,11 +23,12 @@ namespace taviro {
 
 namespace {
 
-// Undrawn steps let the event loop run at most this often (ms): every pass
-// repaints the changed labels through the OpenGL-composed window, which costs
-// as much as a few hundred simulation steps. Still well within a person's
-// sense of "at once".
-constexpr std::uint32_t PumpIntervalMs = 50;
+// Undrawn steps let the event loop run at most every 20 ms, and less often
+// where a pass is dear: a pass repaints the changed labels through the
+// OpenGL-composed window, which in software rendering costs as much as ten
+// thousand simulation steps. Passes then take at most a twentieth of the run.
+constexpr std::uint32_t PumpIntervalMs = 20;
+constexpr double MaxPumpShare = 0.05;
 
 // More steps than this per evaluation would keep the window busy for hours.
 constexpr double MaxStepsPerEvaluation = 1e9;
@@ -69,7 +70,7 @@ TRobot& AsRobot(TAgent& agent)
     return *robot;
 }
 
-TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, PumpIntervalMs)
+TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, PumpIntervalMs, MaxPumpShare)
 {
     setObjectName("ExperimentForm");
     setFont(FormFont());

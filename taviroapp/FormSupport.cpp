@@ -68,6 +68,8 @@ void SetEditInactive(QLineEdit& box, bool inactive)
 {
     QPalette palette = box.palette();
     palette.setColor(QPalette::Base, inactive ? QColor(212, 208, 200) : QColor(Qt::white));
+    // A disabled box still shows a value worth reading (radius, opening angle).
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
     box.setPalette(palette);
 }
 

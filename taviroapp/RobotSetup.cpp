@@ -53,35 +53,35 @@ struct TRobotSetupForm::Values {
 TRobotSetupForm::TRobotSetupForm(QWidget* owner)
     : TSetupDialog(owner, "RobotSetupForm", "Robot setup", 694, 276, "btnOK", "btnCancel")
 {
-    QGroupBox* body = Group(this, "Robot body parameters:", 8, 252);
+    QGroupBox* body = Group(this, "Robot body parameters:", 8, 258);
     body->setObjectName("BodyGroupBox");
-    MassBox = Row(body, "MassBox", "Mass:", "0.1", 20, 110, "[kg]", 66);
-    RadiusBox = Row(body, "RadiusBox", "Radius:", "0.05", 46, 110, "[m]", 66);
+    MassBox = Row(body, "MassBox", "Mass:", "0.1", 20, 122, "[kg]", 66);
+    RadiusBox = Row(body, "RadiusBox", "Radius:", "0.05", 46, 122, "[m]", 66);
     RadiusBox->setEnabled(false);
     SetEditInactive(*RadiusBox, true);
-    MomentOfInertiaBox = Row(body, "MomentOfInertiaBox", "Moment of inertia:", "0.1", 72, 110, "[kg m^2]", 66);
-    WheelRadiusBox = Row(body, "WheelRadiusBox", "Wheel radius:", "0.01", 98, 110, "[m]", 66);
-    HeightBox = Row(body, "HeightBox", "Height:", "0.05", 124, 110, "[m]", 66);
-    AlphaBox = Row(body, "AlphaBox", "Alpha:", "2.0", 150, 110, "[Ns/m]", 66);
-    BetaBox = Row(body, "BetaBox", "Beta:", "2.0", 176, 110, "[Nm s/rad]", 66);
+    MomentOfInertiaBox = Row(body, "MomentOfInertiaBox", "Moment of inertia:", "0.1", 72, 122, "[kg m^2]", 66);
+    WheelRadiusBox = Row(body, "WheelRadiusBox", "Wheel radius:", "0.01", 98, 122, "[m]", 66);
+    HeightBox = Row(body, "HeightBox", "Height:", "0.05", 124, 122, "[m]", 66);
+    AlphaBox = Row(body, "AlphaBox", "Alpha:", "2.0", 150, 122, "[Ns/m]", 66);
+    BetaBox = Row(body, "BetaBox", "Beta:", "2.0", 176, 122, "[Nm s/rad]", 66);
 
-    QGroupBox* brain = Group(this, "Brain parameters (RNN):", 266, 204);
+    QGroupBox* brain = Group(this, "Brain parameters (RNN):", 272, 206);
     brain->setObjectName("BrainGroupBox");
-    NNeuronsBox = Row(brain, "NNeuronsBox", "Number of neurons:", "7", 20, 140);
-    NInputsBox = Row(brain, "NInputsBox", "Number of inputs:", "3", 46, 140);
+    NNeuronsBox = Row(brain, "NNeuronsBox", "Number of neurons:", "7", 20, 150, {}, 48);
+    NInputsBox = Row(brain, "NInputsBox", "Number of inputs:", "3", 46, 150, {}, 48);
     NInputsBox->setEnabled(false);
     SetEditInactive(*NInputsBox, true);
-    WeightRangeBox = Row(brain, "WeightRangeBox", "Weight range:", "10.0", 72, 140);
-    MinTauBox = Row(brain, "MinTauBox", "Minimum time constant:", "0.1", 98, 140);
-    MaxTauBox = Row(brain, "MaxTauBox", "Maximum time constant:", "10.0", 124, 140);
-    SigmoidParameterBox = Row(brain, "SigmoidParameterBox", "Sigmoid parameter:", "1.0", 150, 140);
-    PMutBox = Row(brain, "PMutBox", "Parametric mutation rate:", "0.02", 176, 140);
+    WeightRangeBox = Row(brain, "WeightRangeBox", "Weight range:", "10.0", 72, 150, {}, 48);
+    MinTauBox = Row(brain, "MinTauBox", "Minimum time constant:", "0.1", 98, 150, {}, 48);
+    MaxTauBox = Row(brain, "MaxTauBox", "Maximum time constant:", "10.0", 124, 150, {}, 48);
+    SigmoidParameterBox = Row(brain, "SigmoidParameterBox", "Sigmoid parameter:", "1.0", 150, 150, {}, 48);
+    PMutBox = Row(brain, "PMutBox", "Parametric mutation rate:", "0.02", 176, 150, {}, 48);
     PMutBox->setVisible(false);
     for (QLabel* label : brain->findChildren<QLabel*>())
         if (label->text() == "Parametric mutation rate:")
             label->setVisible(false);
 
-    QGroupBox* sensors = Group(this, "IR-sensor parameters:", 476, 210);
+    QGroupBox* sensors = Group(this, "IR-sensor parameters:", 484, 202);
     sensors->setObjectName("SensorGroupBox");
     NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, 120);
     SetEditInactive(*NSensorsBox, true);
@@ -92,15 +92,15 @@ TRobotSetupForm::TRobotSetupForm(QWidget* owner)
     panel->setObjectName("SensorOpeningPanel");
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
-    panel->setGeometry(8, 76, 196, 96);
+    panel->setGeometry(8, 76, 186, 96);
     MakeLabel(panel, "Opening angle:", 8, 12);
-    SensorOpeningAngleBox = MakeEdit(panel, "SensorOpeningAngleBox", "", 112, 8, 41);
+    SensorOpeningAngleBox = MakeEdit(panel, "SensorOpeningAngleBox", "", 104, 8, 41);
     SensorOpeningAngleBox->setEnabled(false);
     SetEditInactive(*SensorOpeningAngleBox, true);
-    MakeLabel(panel, "[deg]", 158, 12);
+    MakeLabel(panel, "[deg]", 150, 12);
     SensorOpeningTrackBar = new QSlider(Qt::Horizontal, panel);
     SensorOpeningTrackBar->setObjectName("SensorOpeningTrackBar");
-    SensorOpeningTrackBar->setGeometry(8, 40, 180, 45);
+    SensorOpeningTrackBar->setGeometry(8, 40, 170, 45);
     SensorOpeningTrackBar->setRange(20, 60);
     SensorOpeningTrackBar->setPageStep(5);
     SensorOpeningTrackBar->setTickInterval(2);

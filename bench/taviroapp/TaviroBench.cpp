@@ -1,7 +1,8 @@
 // The run window's cost over the engine and the simulation alone: one
-// generation of the default population on the sample arena with moving
+// generation of the default population (100) on the sample arena with moving
 // obstacles, from a fixed clock seed, through the window with "Activate" off
-// and walked directly; and the drawn steps per second with "Activate" on.
+// and walked directly, in pairs so both meet the same machine load; and the
+// steps drawn per second with "Activate" on.
 // Run in an X server: xvfb-run -a build/bench/taviroapp/taviroapp_bench
 #include <QApplication>
 #include <QCheckBox>
@@ -12,9 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +24,9 @@
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "scene3d/GLSceneViewer.h"
 #include "simulation/DefaultRobot.h"
 #include "simulation/RobotSimulation.h"
-#include "scene3d/GLSceneViewer.h"
 #include "taviroapp/Experiment.h"
 
 using namespace taviro;
@@ -49,6 +51,12 @@ double ThreadSeconds()
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 constexpr double MinVelocity = 0.0, MaxVelocity = 0.05;
 
 void FixClock()
@@ -57,12 +65,14 @@ void FixClock()
     platform::SetWallClock([fixed] { return fixed; });
 }
 
-// Fitness of every evaluation and the average after the generation step.
+// Fitness of every evaluation and the average label after the generation step.
 struct Result {
     std::vector<double> fitness;
     std::string averageLabel;
+    double seconds = 0.0;     // wall clock
+    double cpuSeconds = 0.0;  // this thread
+    bool operator==(const Result& o) const { return fitness == o.fitness && averageLabel == o.averageLabel; }
 };
-Result windowResult, aloneResult;
 
 struct Settings {
     TEAParameters ea;  // the defaults: 100 individuals
@@ -106,97 +116,109 @@ void RunOneGeneration(TExperimentForm& form)
 
 // Timed from the press of Run EA until the new generation stands; the end of
 // the run (freeing the population and the view) is not part of a generation.
-void BM_GenerationThroughRunWindow(benchmark::State& state)
+Result ThroughRunWindow(Settings& s)
+{
+    FixClock();
+    auto form = MakeForm(s);
+    form->InitializeButton->click();
+    platform::SetWallClock({});
+    Result r;
+    if (!form->EA)
+        return r;
+    form->OnGenerationEvaluated = [&](const TEA& ea) {
+        for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i)
+            r.fitness.push_back(ea.Population().GetVal(i).Fitness);
+    };
+    Clock::time_point end;
+    double cpuEnd = 0;
+    form->OnNewGeneration = [&](const TEA&) {
+        end = Clock::now();
+        cpuEnd = ThreadSeconds();
+        r.averageLabel = form->AverageLabel->text().toStdString();
+    };
+    SettleView(*form);
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadSeconds();
+    RunOneGeneration(*form);
+    r.seconds = Seconds(start, end);
+    r.cpuSeconds = cpuEnd - cpuStart;
+    return r;
+}
+
+// Initialize's part and the generation of Run EA, as the window does them.
+Result EngineAndSimulationAlone(Settings& s)
+{
+    FixClock();
+    platform::Randomize();
+    platform::SetWallClock({});
+    const auto seed = static_cast<std::int32_t>(platform::Trunc(platform::Random() * 100000)) + 1;
+    TEA ea;
+    ea.SetParameters(s.ea);
+    for (int k = 1; k <= s.ea.PopulationSize; ++k) {
+        TRobot r(*s.robot.Robot);
+        r.Brain = std::make_unique<TSingleRNNBrain>(*s.robot.BrainParameters);
+        ea.Population().AddIndividual(r);
+    }
+    TArena arena(ArenaFile());
+    arena.RandomizeObstacleVelocities(seed, MinVelocity, MaxVelocity);
+
+    Result r;
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadSeconds();
+    TRobotSimulationParameters p;
+    p.MaximumTime = 20.0;
+    p.TimeStep = 0.01;
+    for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i) {
+        TRobotSimulation sim;
+        sim.SetParameters(p);
+        sim.SetArena(&arena);
+        auto& robot = dynamic_cast<TRobot&>(ea.Population().GetVal(i));
+        robot.Reset();
+        arena.RestoreInitialState();
+        sim.SetAgent(&robot);
+        sim.StaticEnvironment = false;
+        arena.RandomizeObstacleVelocities(seed, MinVelocity, MaxVelocity);
+        do
+            sim.Step();
+        while (!sim.Finished);
+        r.fitness.push_back(robot.Fitness);
+    }
+    ea.MakeNewGeneration();
+    r.averageLabel = platform::Format("Average fitness: %.3f", ea.Population().GetAverageFitness());
+    r.seconds = Seconds(start, Clock::now());
+    r.cpuSeconds = ThreadSeconds() - cpuStart;
+    return r;
+}
+
+// Each iteration: one generation through the window, then the same alone.
+// The iteration time is the window's; the counters give both (medians, ms)
+// and the ratio of each pair.
+void BM_OneGeneration(benchmark::State& state)
 {
     Settings s;
-    double cpu = 0;
+    std::vector<double> window, alone, ratio, cpuRatio;
+    bool identical = true;
     for (auto _ : state) {
-        FixClock();
-        auto form = MakeForm(s);
-        form->InitializeButton->click();
-        if (!form->EA) {
+        const Result w = ThroughRunWindow(s);
+        const Result a = EngineAndSimulationAlone(s);
+        if (w.fitness.empty()) {
             state.SkipWithError("Initialize failed");
             break;
         }
-        Result r;
-        form->OnGenerationEvaluated = [&](const TEA& ea) {
-            for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i)
-                r.fitness.push_back(ea.Population().GetVal(i).Fitness);
-        };
-        Clock::time_point end;
-        double cpuEnd = 0;
-        form->OnNewGeneration = [&](const TEA&) {
-            end = Clock::now();
-            cpuEnd = ThreadSeconds();
-            r.averageLabel = form->AverageLabel->text().toStdString();
-        };
-        SettleView(*form);
-        const Clock::time_point start = Clock::now();
-        const double cpuStart = ThreadSeconds();
-        RunOneGeneration(*form);
-        state.SetIterationTime(Seconds(start, end));
-        cpu += cpuEnd - cpuStart;
-        windowResult = r;
-        form.reset();
-        platform::SetWallClock({});
+        identical = identical && w == a;
+        state.SetIterationTime(w.seconds);
+        window.push_back(w.seconds * 1000);
+        alone.push_back(a.seconds * 1000);
+        ratio.push_back(w.seconds / a.seconds);
+        cpuRatio.push_back(w.cpuSeconds / a.cpuSeconds);
     }
-    state.counters["evaluations"] = static_cast<double>(windowResult.fitness.size());
-    state.counters["ui_thread_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
-}
-
-void BM_GenerationEngineAndSimulationAlone(benchmark::State& state)
-{
-    Settings s;
-    double cpu = 0;
-    for (auto _ : state) {
-        FixClock();
-        // Initialize's part, as the window does it.
-        platform::Randomize();
-        const auto seed = static_cast<std::int32_t>(platform::Trunc(platform::Random() * 100000)) + 1;
-        auto ea = std::make_unique<TEA>();
-        ea->SetParameters(s.ea);
-        for (int k = 1; k <= s.ea.PopulationSize; ++k) {
-            TRobot r(*s.robot.Robot);
-            r.Brain = std::make_unique<TSingleRNNBrain>(*s.robot.BrainParameters);
-            ea->Population().AddIndividual(r);
-        }
-        TArena arena(ArenaFile());
-        arena.RandomizeObstacleVelocities(seed, MinVelocity, MaxVelocity);
-        platform::SetWallClock({});
-        Result r;
-        const Clock::time_point start = Clock::now();
-        const double cpuStart = ThreadSeconds();
-
-        TRobotSimulationParameters p;
-        p.MaximumTime = 20.0;
-        p.TimeStep = 0.01;
-        for (int i = 1; i <= ea->Population().GetNumberOfIndividuals(); ++i) {
-            TRobotSimulation sim;
-            sim.SetParameters(p);
-            sim.SetArena(&arena);
-            auto& robot = dynamic_cast<TRobot&>(ea->Population().GetVal(i));
-            robot.Reset();
-            arena.RestoreInitialState();
-            sim.SetAgent(&robot);
-            sim.StaticEnvironment = false;
-            arena.RandomizeObstacleVelocities(seed, MinVelocity, MaxVelocity);
-            do
-                sim.Step();
-            while (!sim.Finished);
-            r.fitness.push_back(robot.Fitness);
-        }
-        ea->MakeNewGeneration();
-        r.averageLabel = platform::Format("Average fitness: %.3f", ea->Population().GetAverageFitness());
-        state.SetIterationTime(Seconds(start, Clock::now()));
-        cpu += ThreadSeconds() - cpuStart;
-        aloneResult = r;
-    }
-    state.counters["evaluations"] = static_cast<double>(aloneResult.fitness.size());
-    state.counters["ui_thread_cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
-    // The window must have computed exactly the same.
-    const bool same = windowResult.fitness == aloneResult.fitness && windowResult.averageLabel == aloneResult.averageLabel;
-    state.counters["identical"] = same ? 1 : 0;
-    if (!same)
+    state.counters["window_ms"] = Median(window);
+    state.counters["alone_ms"] = Median(alone);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["ratio_least"] = ratio.empty() ? 0.0 : *std::min_element(ratio.begin(), ratio.end());
+    state.counters["ui_cpu_ratio"] = Median(cpuRatio);
+    state.counters["identical"] = identical ? 1 : 0;
+    if (!identical)
         state.SkipWithError("the run window's results differ from the engine's");
 }
 
@@ -212,6 +234,7 @@ void BM_DrawnSteps(benchmark::State& state)
         auto form = MakeForm(s);
         form->SimulationTimeBox->setText("3.0");
         form->InitializeButton->click();
+        platform::SetWallClock({});
         form->chkVisualize->setChecked(true);
         form->OnGenerationEvaluated = [&](const TEA& ea) { steps += ea.Population().GetVal(1).Time / 0.01; };
         SettleView(*form);
@@ -219,7 +242,6 @@ void BM_DrawnSteps(benchmark::State& state)
         RunOneGeneration(*form);
         state.PauseTiming();
         form.reset();
-        platform::SetWallClock({});
         state.ResumeTiming();
     }
     state.counters["steps_drawn_per_s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
@@ -227,8 +249,7 @@ void BM_DrawnSteps(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_GenerationThroughRunWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(BM_GenerationEngineAndSimulationAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_OneGeneration)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 BENCHMARK(BM_DrawnSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

@@ -1,4 +1,5 @@
 #include "platform/RunLoop.h"
+#include "platform/Clock.h"
 
 #include <QCloseEvent>
 #include <QTest>
@@ -110,4 +111,17 @@ TEST(RunLoop, WaitForTickProcessesMessagesOnceWhenTheTargetHasPassed)
     // The target lies in the past: no wait, but what is pending is still handled.
     WaitForTick(GetTickCount() - 5, 0);
     EXPECT_EQ(handled, 1);
+}
+
+// A costly pass (here 30 ms) stretches the interval so passes keep to their share.
+TEST(RunLoop, CostlyPassesComeLessOftenWithAShare)
+{
+    for (const double share : {0.0, 0.1}) {
+        SCOPED_TRACE(share);
+        MessagePump pump(1, share);
+        QObject target;
+        QTimer::singleShot(0, &target, [] { platform::Sleep(30); });
+        EXPECT_TRUE(pump.Process(true));
+        EXPECT_EQ(pump.Process(), share == 0.0);
+    }
 }

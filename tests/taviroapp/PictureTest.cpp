@@ -19,6 +19,9 @@
 #include "taviroapp/ExperimentSetup.h"
 #include "taviroapp/Main.h"
 #include "taviroapp/RobotSetup.h"
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
 
 using namespace taviro;
 using namespace taviroapptest;
@@ -105,9 +108,10 @@ TEST(Pictures, EveryWindowIsSaved)
     ASSERT_NE(run.Viewer, nullptr) << boxes.Texts();
     run.chkVisualize->setChecked(true);
     QImage during;
+    int drawn = 0;
     Ticker ticker([&] {
-        // Two seconds into an evaluation the robot has moved.
-        if (run.VisualizationGroupBox->title() != "Elapsed time = 2.00 s")
+        // Some drawn steps into the run the robot has moved.
+        if (run.VisualizationGroupBox->title() == "Elapsed time =" || ++drawn < 30)
             return false;
         during = Picture(run, run.Viewer.get());
         run.chkVisualize->setChecked(false);  // the rest of the generation undrawn
@@ -121,6 +125,84 @@ TEST(Pictures, EveryWindowIsSaved)
     // The 3D view is in the picture: many colours where it stands.
     const QRect view(208 + 8 + 20 + 10, 16 + 8 + 20 + 10, 300, 300);
     EXPECT_GT(Colours(during, view), 100);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
+}
+
+// The road a person walks from the main window: the four setups, the run
+// window, a run watched in 3D, a pause with a replay, resume, stop, a second
+// initialisation and a close in the middle of the next run.
+TEST(Pictures, AWalkAlongTheWholeRoad)
+{
+    BoxRecorder boxes;
+    TMainForm main;
+    main.show();
+    OnModal<TExperimentSetupForm>([](TExperimentSetupForm& d) {
+        QTest::mouseClick(d.DynamicItem, Qt::LeftButton);
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+    });
+    main.Experiment1->trigger();
+    OnModal<TArenaSetupForm>([](TArenaSetupForm& d) {
+        d.ArenaFileBox->setText(QString::fromStdString(SampleArena()));
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+    });
+    main.Arena1->trigger();
+    OnModal<TRobotSetupForm>([](TRobotSetupForm& d) { QTest::mouseClick(d.OKButton(), Qt::LeftButton); });
+    main.Robot1->trigger();
+    OnModal<TEASetupForm>([](TEASetupForm& d) {
+        d.PopSizeBox->setText("5");
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+    });
+    main.EvolutionaryAlgorithm1->trigger();
+    ASSERT_TRUE(main.RunEvolution1->isEnabled());
+
+    std::vector<std::string> road;
+    OnModal<TExperimentForm>([&](TExperimentForm& run) {
+        run.SimulationTimeBox->setText("2.0");
+        QTest::mouseClick(run.InitializeButton, Qt::LeftButton);
+        QTest::mouseClick(run.chkVisualize, Qt::LeftButton, {}, QPoint(8, 8));  // on its box, left of "Show sensors"
+        int stage = 0, drawn = 0;
+        Ticker walk([&] {
+            switch (stage) {
+            case 0:
+                if (run.VisualizationGroupBox->title() == "Elapsed time =" || ++drawn < 50)
+                    return false;
+                road.push_back("watched");
+                QTest::mouseClick(run.PauseButton, Qt::LeftButton);
+                stage = 1;
+                return false;
+            case 1:
+                if (!run.WaitingInPause())
+                    return false;
+                Picture(run, run.Viewer.get()).save(ArtifactDir() + "/taviro_walk_paused.png");
+                road.push_back("paused");
+                QTest::mouseClick(run.EvaluateBestButton, Qt::LeftButton);
+                road.push_back("replayed");
+                QTest::mouseClick(run.chkVisualize, Qt::LeftButton, {}, QPoint(8, 8));  // off again
+                QTest::mouseClick(run.PauseButton, Qt::LeftButton);
+                road.push_back("resumed");
+                QTest::mouseClick(run.StopEAButton, Qt::LeftButton);
+                road.push_back("stopped");
+                return true;
+            }
+            return true;
+        });
+        QTest::mouseClick(run.RunEAButton, Qt::LeftButton);
+        Picture(run).save(ArtifactDir() + "/taviro_walk_ready.png");
+        road.push_back(run.EvaluatedLabel->text().toStdString());
+        QTest::mouseClick(run.InitializeButton, Qt::LeftButton);
+        road.push_back(run.RunEAButton->isEnabled() ? "initialised again" : "not initialised");
+        Ticker closer([&] {
+            run.close();  // the title bar's close, during the run
+            return true;
+        });
+        QTest::mouseClick(run.RunEAButton, Qt::LeftButton);
+        road.push_back("closed");
+    });
+    main.RunEvolution1->trigger();
+    EXPECT_EQ(road, (std::vector<std::string>{"watched", "paused", "replayed", "resumed", "stopped",
+                                              "Evaluated individuals: 5", "initialised again", "closed"}));
+    EXPECT_TRUE(main.findChildren<TExperimentForm*>().isEmpty());
+    EXPECT_TRUE(main.RunEvolution1->isEnabled());
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
 }
 

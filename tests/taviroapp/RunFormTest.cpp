@@ -267,6 +267,27 @@ TEST_F(RunWindow, AFailedEvaluationEndsTheRunAsItsNormalEnd)
     ExpectReady();
     EXPECT_EQ(Text(form->EvaluatedLabel), "Evaluated individuals: 2");
     EXPECT_EQ(Text(form->AverageLabel), "Average fitness: ");
+
+    // A replay that fails ends the paused run the same way.
+    boxes.boxes.clear();
+    QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
+    RunWith([&] {
+        if (!form->Paused()) {
+            QTest::mouseClick(form->PauseButton, Qt::LeftButton);
+            return false;
+        }
+        if (!form->WaitingInPause())
+            return false;
+        auto best = std::make_unique<NotARobot>();
+        best->Fitness = 1e9;  // the one the replay picks
+        form->EA->Population().SetVal(4, std::move(best));
+        QTest::mouseClick(form->EvaluateBestButton, Qt::LeftButton);
+        return true;
+    });
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    ExpectReady();
+    EXPECT_FALSE(form->Paused());
+    EXPECT_EQ(form->PauseButton->text(), "Pause");
 }
 
 TEST_F(RunWindow, CloseRequestEndsTheRunThenClosesTheWindow)

@@ -3,6 +3,7 @@
 // boxes, and actions run from inside a window's own event loop (a modal
 // dialog or a run in progress).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -73,14 +74,25 @@ void OnModal(std::function<void(Dialog&)> action)
 }
 
 // Calls tick every time the event loop runs (a run's message points) until it
-// returns true or the object is gone; deletes itself then.
+// returns true. A tick that never comes true fails the test after a minute and
+// closes the open dialogs, which ends any run in them.
 class Ticker : public QObject {
 public:
     explicit Ticker(std::function<bool()> tick) : tick_(std::move(tick))
     {
+        deadline_.start();
         connect(&timer_, &QTimer::timeout, this, [this] {
             if (done_)
                 return;
+            if (deadline_.elapsed() > 60000) {
+                done_ = true;
+                timer_.stop();
+                ADD_FAILURE() << "gave up waiting at a message point";
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->inherits("QDialog"))
+                        w->close();
+                return;
+            }
             if (tick_()) {
                 done_ = true;
                 timer_.stop();
@@ -93,6 +105,7 @@ public:
 private:
     std::function<bool()> tick_;
     QTimer timer_;
+    QElapsedTimer deadline_;
     bool done_ = false;
 };
 
