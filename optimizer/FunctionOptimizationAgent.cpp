@@ -62,7 +62,7 @@ void TFunctionOptimizationAgent::Decode()
 
     const int G = GenesPerVariable;
     PLATFORM_ASSERT(G >= 1 && static_cast<std::int64_t>(n) * G <= Chromosome.Length());
-    genes::active::DecodeBinary(genes::TBinaryDecoding{g, n, G, min, span, x});
+    genes::active::DecodeBinary(g, n, G, min, span, x);
 }
 
 void TFunctionOptimizationAgent::Evaluate() { Fitness = ObjectiveFunction_->Evaluate(Variables); }

@@ -19,16 +19,7 @@ inline double RoundGene(double g)
 }
 
 // x[c] := span * d + min for c = 1..n, d = the sum, term by term from k = 1, of
-// RoundGene(genes[(c - 1) * G + k]) * 2^-k (genes and x 1-based).
-struct TBinaryDecoding {
-    const double* Genes;
-    int NumberOfVariables;
-    int GenesPerVariable;  // G >= 1
-    double Min;
-    double Span;
-    double* Variables;
-};
-
+// RoundGene(genes[(c - 1) * G + k]) * 2^-k (genes and x 1-based, G >= 1).
 // Per gene in order: a first draw; below Rate the gene mutates with a second draw
 // that picks full-range (> CreepProbability: flip a binary gene, or a fresh draw)
 // or creep (real-number genes only, a third draw).
@@ -70,12 +61,12 @@ template <class Draws>
 }
 
 namespace scalar {
-void DecodeBinary(const TBinaryDecoding& d);
+void DecodeBinary(const double* genes, int n, int G, double min, double span, double* x);
 void Mutate(const TMutation& m);
 }  // namespace scalar
 
 namespace vectorised {
-void DecodeBinary(const TBinaryDecoding& d);
+void DecodeBinary(const double* genes, int n, int G, double min, double span, double* x);
 void Mutate(const TMutation& m);
 }  // namespace vectorised
 

@@ -13,18 +13,17 @@ struct TGlobalDraws {
 
 }  // namespace
 
-void DecodeBinary(const TBinaryDecoding& d)
+void DecodeBinary(const double* genes, int n, int G, double min, double span, double* x)
 {
-    const int G = d.GenesPerVariable;
-    for (int c = 1; c <= d.NumberOfVariables; ++c) {
-        const double* block = d.Genes + static_cast<std::ptrdiff_t>(c - 1) * G;
+    for (int c = 1; c <= n; ++c) {
+        const double* block = genes + static_cast<std::ptrdiff_t>(c - 1) * G;
         double sum = 0.0;
         double w = 0.5;
         for (int k = 1; k <= G; ++k) {
             sum = sum + RoundGene(block[k]) * w;
             w = w / 2.0;
         }
-        d.Variables[c] = d.Span * sum + d.Min;
+        x[c] = span * sum + min;
     }
 }
 

@@ -32,9 +32,8 @@ constexpr std::array<std::uint64_t, MaxExactGenes + 2> WeightBits = [] {
 
 }  // namespace
 
-void DecodeBinary(const TBinaryDecoding& d)
+void DecodeBinary(const double* genes, int n, int G, double min, double span, double* x)
 {
-    const int G = d.GenesPerVariable;
     // d = sum of Round(g_k) * 2^-k. While every rounded gene is 0 or 1 and G <= 53,
     // every partial sum, in any order, is a multiple of 2^-G below 1 and so exact:
     // partial sums over two genes at a time then give the very value of the sum
@@ -42,12 +41,12 @@ void DecodeBinary(const TBinaryDecoding& d)
     // gene's comparison with 0.5, so no branch meets the random bits. Otherwise (a
     // gene outside (-0.5, 1.5), or more than 53 genes) the scalar version decodes.
     if (G > MaxExactGenes) {
-        scalar::DecodeBinary(d);
+        scalar::DecodeBinary(genes, n, G, min, span, x);
         return;
     }
     const std::uint64_t* weightBits = WeightBits.data();
-    for (int c = 1; c <= d.NumberOfVariables; ++c) {
-        const double* block = d.Genes + static_cast<std::ptrdiff_t>(c - 1) * G;
+    for (int c = 1; c <= n; ++c) {
+        const double* block = genes + static_cast<std::ptrdiff_t>(c - 1) * G;
         // Two accumulators of two lanes each.
         V2 sum0 = {0.0, 0.0};
         V2 sum1 = {0.0, 0.0};
@@ -84,14 +83,10 @@ void DecodeBinary(const TBinaryDecoding& d)
             tailPlain = std::fabs(gk - 0.5) < 1.0;
         }
         if (tailPlain && plain[0] == -pairs && plain[1] == -pairs) {
-            d.Variables[c] = d.Span * (((sum0[0] + sum0[1]) + (sum1[0] + sum1[1])) + tail) + d.Min;
+            x[c] = span * (((sum0[0] + sum0[1]) + (sum1[0] + sum1[1])) + tail) + min;
         } else {
             // Variable c alone, as variable 1 of its own block.
-            TBinaryDecoding single = d;
-            single.Genes = block;
-            single.NumberOfVariables = 1;
-            single.Variables = d.Variables + (c - 1);
-            scalar::DecodeBinary(single);
+            scalar::DecodeBinary(block, 1, G, min, span, x + (c - 1));
         }
     }
 }

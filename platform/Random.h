@@ -3,6 +3,7 @@
 // seed := seed * 134775813 + 1 (mod 2^32); a draw yields seed / 2^32 in [0, 1).
 // This is the generator's one owner: code that must look ahead in the sequence
 // uses TDrawRun and the jumps below, never the constants or the seed itself.
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
@@ -46,7 +47,14 @@ constexpr double DrawOfSeed(std::uint32_t seed) { return static_cast<double>(see
 // s satisfies r >= p exactly when s >= FirstSeedDrawingAtLeast(p), since the
 // scaling by 2^-32 is exact. 0 for p <= 0, 2^32 (no seed) for p > the largest
 // draw; a NaN p gives 2^32, as r >= NaN is false.
-std::uint64_t FirstSeedDrawingAtLeast(double p);
+inline std::uint64_t FirstSeedDrawingAtLeast(double p)
+{
+    if (p <= 0.0)
+        return 0;
+    if (!(p < 1.0))
+        return std::uint64_t{1} << 32;
+    return static_cast<std::uint64_t>(std::ceil(p * 4294967296.0));
+}
 
 // Draws taken on a copy of the global seed, which goes back to the generator when
 // the run ends (also when an exception ends it): a loop can look ahead in the

@@ -52,8 +52,8 @@ TEST(GeneKernels, DecodingGivesTheSameBits)
                     genes[static_cast<std::size_t>(G)] = 2.0;  // last gene of variable 1
                 std::vector<double> xs(n + 1, -1.0);
                 std::vector<double> xv(n + 1, -1.0);
-                scalar::DecodeBinary(TBinaryDecoding{genes.data(), n, G, -3.0, 7.5, xs.data()});
-                vectorised::DecodeBinary(TBinaryDecoding{genes.data(), n, G, -3.0, 7.5, xv.data()});
+                scalar::DecodeBinary(genes.data(), n, G, -3.0, 7.5, xs.data());
+                vectorised::DecodeBinary(genes.data(), n, G, -3.0, 7.5, xv.data());
                 EXPECT_TRUE(SameBits(xs, xv)) << "G " << G << " real " << real << " nearly " << nearly;
             }
         }
@@ -64,9 +64,8 @@ TEST(GeneKernels, DecodingAnUnroundableGeneRaisesInBoth)
 {
     std::vector<double> genes = {0.0, 1.0, std::numeric_limits<double>::quiet_NaN(), 0.0, 1.0};
     std::vector<double> x(2, 0.0);
-    EXPECT_THROW(scalar::DecodeBinary(TBinaryDecoding{genes.data(), 1, 4, 0.0, 1.0, x.data()}), platform::Exception);
-    EXPECT_THROW(vectorised::DecodeBinary(TBinaryDecoding{genes.data(), 1, 4, 0.0, 1.0, x.data()}),
-                 platform::Exception);
+    EXPECT_THROW(scalar::DecodeBinary(genes.data(), 1, 4, 0.0, 1.0, x.data()), platform::Exception);
+    EXPECT_THROW(vectorised::DecodeBinary(genes.data(), 1, 4, 0.0, 1.0, x.data()), platform::Exception);
 }
 
 TEST(GeneKernels, MutationGivesTheSameGenesAndDraws)
