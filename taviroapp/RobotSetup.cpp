@@ -89,10 +89,10 @@ TRobotSetupForm::TRobotSetupForm(QWidget* owner)
     QGroupBox* sensors = Group(this, "IR-sensor parameters:", 484, 202);
     sensors->setObjectName("SensorGroupBox");
     const int sensorsLeft = ColumnLeft(*sensors, 8, {"Number of sensors:"}, 120);
-    NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, sensorsLeft);
+    NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, sensorsLeft, {}, 49);
     SetEditInactive(*NSensorsBox, true);
     NSensorsBox->setFocusPolicy(Qt::ClickFocus);
-    SensorRangeBox = Row(sensors, "SensorRangeBox", "Range:", "0.25", 46, sensorsLeft, "[m]");
+    SensorRangeBox = Row(sensors, "SensorRangeBox", "Range:", "0.25", 46, sensorsLeft, "[m]", 49);
 
     auto* panel = new QFrame(sensors);
     panel->setObjectName("SensorOpeningPanel");
