@@ -26,33 +26,41 @@ QGroupBox* Group(QWidget* parent, const QString& title, int left, int top, int w
 TEASetupForm::TEASetupForm(QWidget* owner)
     : TSetupDialog(owner, "EASetupForm", "Evolutionary algorithm setup", 471, 226, "OKButton", "CancelButton")
 {
-    QGroupBox* population = Group(this, "Population size", 8, 8, 209, 49);
+    // Columns as wide as the system font's labels need: wider than designed on
+    // the left, where the longest label stands.
+    constexpr int LeftWidth = 228, RightLeft = 8 + LeftWidth + 6, RightWidth = 471 - 8 - RightLeft;
+    constexpr int BoxWidth = 41;
+    QGroupBox* population = Group(this, "Population size", 8, 8, LeftWidth, 49);
     PopSizeBox = MakeEdit(population, "PopSizeBox", "100", 8, 20, 81);
 
-    QGroupBox* replacement = Group(this, "Replacement", 8, 64, 209, 45);
+    QGroupBox* replacement = Group(this, "Replacement", 8, 64, LeftWidth, 45);
     ElitismCheckBox = new QCheckBox("Use elitism", replacement);
     ElitismCheckBox->setObjectName("ElitismCheckBox");
     ElitismCheckBox->setGeometry(8, 20, 120, 17);
     ElitismCheckBox->setChecked(true);
 
-    QGroupBox* selection = Group(this, "Selection parameters", 8, 116, 209, 72);
-    MakeLabel(selection, "Tournament size:", 8, 22);
-    TournamentSizeBox = MakeEdit(selection, "TournamentSizeBox", "5", 160, 18, 41);
-    MakeLabel(selection, "Probability of winner selection:", 8, 46);
-    PTourBox = MakeEdit(selection, "PTourBox", "0.70", 160, 42, 41);
+    QGroupBox* selection = Group(this, "Selection parameters", 8, 116, LeftWidth, 72);
+    const int selectionLeft =
+        ColumnLeft(*selection, 8, {"Tournament size:", "Probability of winner selection:"}, 160);
+    MakeLabel(selection, "Tournament size:", 8, 24);
+    TournamentSizeBox = MakeEdit(selection, "TournamentSizeBox", "5", selectionLeft, 20, BoxWidth);
+    MakeLabel(selection, "Probability of winner selection:", 8, 48);
+    PTourBox = MakeEdit(selection, "PTourBox", "0.70", selectionLeft, 44, BoxWidth);
 
-    QGroupBox* mutation = Group(this, "Mutation", 224, 8, 239, 180);
-    MakeLabel(mutation, "Mutation rate:", 8, 22);
-    PMutBox = MakeEdit(mutation, "PMutBox", "0.01", 184, 18, 47);
-    MakeLabel(mutation, "Probability of creep mutation:", 8, 46);
-    PCreepBox = MakeEdit(mutation, "PCreepBox", "0.25", 184, 42, 47);
-    CreepMethodRadioGroup = Group(mutation, "Creep style", 8, 70, 223, 45);
+    QGroupBox* mutation = Group(this, "Mutation", RightLeft, 8, RightWidth, 180);
+    const int mutationLeft =
+        ColumnLeft(*mutation, 8, {"Mutation rate:", "Probability of creep mutation:", "Creep rate:"}, 160);
+    MakeLabel(mutation, "Mutation rate:", 8, 24);
+    PMutBox = MakeEdit(mutation, "PMutBox", "0.01", mutationLeft, 20, BoxWidth);
+    MakeLabel(mutation, "Probability of creep mutation:", 8, 48);
+    PCreepBox = MakeEdit(mutation, "PCreepBox", "0.25", mutationLeft, 44, BoxWidth);
+    CreepMethodRadioGroup = Group(mutation, "Creep style", 8, 72, RightWidth - 16, 45);
     CreepMethodRadioGroup->setObjectName("CreepMethodRadioGroup");
     GeometricItem = new QRadioButton("Geometric (multiplicative)", CreepMethodRadioGroup);
     GeometricItem->setGeometry(10, 20, 200, 17);
     GeometricItem->setChecked(true);
-    MakeLabel(mutation, "Creep rate:", 8, 128);
-    CreepRateBox = MakeEdit(mutation, "CreepRateBox", "0.00", 184, 124, 47);
+    MakeLabel(mutation, "Creep rate:", 8, 130);
+    CreepRateBox = MakeEdit(mutation, "CreepRateBox", "0.00", mutationLeft, 126, BoxWidth);
 
     population->setObjectName("PopulationGroupBox");
     replacement->setObjectName("ReplacementGroupBox");

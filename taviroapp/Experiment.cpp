@@ -79,23 +79,36 @@ TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, Pu
     resize(637, 467);
 
     GroupBox8 = MakeGroup(this, "GroupBox8", "EA test", 6, 8, 195, 185);
-    InitializeButton = MakeButton(GroupBox8, "InitializeButton", "Initialize", 16, true);
-    RunEAButton = MakeButton(GroupBox8, "RunEAButton", "Run EA", 48, false);
-    PauseButton = MakeButton(GroupBox8, "PauseButton", "Pause", 80, false);
-    StopEAButton = MakeButton(GroupBox8, "StopEAButton", "Stop EA", 112, false);
-    EvaluateBestButton = MakeButton(GroupBox8, "EvaluateBestButton", "Re-evaluate best individual", 144, false);
+    // The style draws a group's title above its frame, not across it: the
+    // designed contents move down below the frame's top edge.
+    const int down = std::max(0, GroupBox8->contentsRect().top() + 1 - 16);
+    InitializeButton = MakeButton(GroupBox8, "InitializeButton", "Initialize", 16 + down, true);
+    RunEAButton = MakeButton(GroupBox8, "RunEAButton", "Run EA", 48 + down, false);
+    PauseButton = MakeButton(GroupBox8, "PauseButton", "Pause", 80 + down, false);
+    StopEAButton = MakeButton(GroupBox8, "StopEAButton", "Stop EA", 112 + down, false);
+    EvaluateBestButton = MakeButton(GroupBox8, "EvaluateBestButton", "Re-evaluate best individual", 144 + down, false);
 
     GroupBox1 = MakeGroup(this, "GroupBox1", "Performance:", 8, 200, 193, 89);
-    MaxLabel = MakeStatusLabel(GroupBox1, "MaxLabel", "Maximum fitness:", 28, 16);
-    AverageLabel = MakeStatusLabel(GroupBox1, "AverageLabel", "Average fitness:", 33, 40);
-    EvaluatedLabel = MakeStatusLabel(GroupBox1, "EvaluatedLabel", "Evaluated individuals:", 6, 64);
+    // The captions end in one column, as designed, whatever the system font's widths.
+    const QFontMetrics metrics = GroupBox1->fontMetrics();
+    const int captionEnd = std::max({28 + metrics.horizontalAdvance("Maximum fitness:"),
+                                     33 + metrics.horizontalAdvance("Average fitness:"),
+                                     6 + metrics.horizontalAdvance("Evaluated individuals:")});
+    const auto captionLeft = [&](const QString& caption) { return captionEnd - metrics.horizontalAdvance(caption); };
+    MaxLabel = MakeStatusLabel(GroupBox1, "MaxLabel", "Maximum fitness:", captionLeft("Maximum fitness:"), 16 + down);
+    AverageLabel = MakeStatusLabel(GroupBox1, "AverageLabel", "Average fitness:", captionLeft("Average fitness:"), 40 + down);
+    EvaluatedLabel =
+        MakeStatusLabel(GroupBox1, "EvaluatedLabel", "Evaluated individuals:", captionLeft("Evaluated individuals:"), 64 + down);
 
     GroupBox3 = MakeGroup(this, "GroupBox3", "Run parameters:", 8, 296, 193, 73);
-    MakeLabel(GroupBox3, "Simulation time:", 15, 20, "Label21");
-    // Further right than designed: the system font's label is wider than the designed face's.
-    SimulationTimeBox = MakeEdit(GroupBox3, "SimulationTimeBox", "20.0", 110, 16, 51);
-    MakeLabel(GroupBox3, "Time step:", 15, 44, "Label22");
-    TimeStepBox = MakeEdit(GroupBox3, "TimeStepBox", "0.01", 110, 40, 51);
+    const int boxLeft = ColumnLeft(*GroupBox3, 15, {"Simulation time:", "Time step:"}, 90);
+    MakeLabel(GroupBox3, "Simulation time:", 15, 20 + down, "Label21");
+    SimulationTimeBox = MakeEdit(GroupBox3, "SimulationTimeBox", "20.0", boxLeft, 16 + down, 51);
+    MakeLabel(GroupBox3, "Time step:", 15, 44 + down, "Label22");
+    TimeStepBox = MakeEdit(GroupBox3, "TimeStepBox", "0.01", boxLeft, 40 + down, 51);
+    // The run's times stay readable while a population exists.
+    KeepReadableWhenDisabled(*SimulationTimeBox);
+    KeepReadableWhenDisabled(*TimeStepBox);
 
     GroupBox2 = MakeGroup(this, "GroupBox2", "3D visualization", 8, 376, 193, 49);
     chkVisualize = new QCheckBox("Activate", GroupBox2);
@@ -111,7 +124,7 @@ TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, Pu
     WorldViewPanel->setObjectName("WorldViewPanel");
     WorldViewPanel->setFrameShape(QFrame::Panel);
     WorldViewPanel->setFrameShadow(QFrame::Raised);
-    WorldViewPanel->setGeometry(8, 16, 392, 391);
+    WorldViewPanel->setGeometry(8, 16 + down, 392, 391);
 
     setTabOrder(RunEAButton, StopEAButton);
     setTabOrder(StopEAButton, EvaluateBestButton);

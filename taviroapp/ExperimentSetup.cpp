@@ -29,12 +29,14 @@ TExperimentSetupForm::TExperimentSetupForm(QWidget* owner)
     ObstacleGroupBox = new QGroupBox("Obstacles", this);
     ObstacleGroupBox->setObjectName("ObstacleGroupBox");
     ObstacleGroupBox->setGeometry(112, 8, 191, 73);
-    MakeLabel(ObstacleGroupBox, "Minimum velocity", 8, 22);
-    edtObstacleMinVelocity = MakeEdit(ObstacleGroupBox, "edtObstacleMinVelocity", "0.0", 104, 18, 49);
-    MakeLabel(ObstacleGroupBox, "m/s", 158, 22);
-    MakeLabel(ObstacleGroupBox, "Maximum velocity", 8, 46);
-    edtObstacleMaxVelocity = MakeEdit(ObstacleGroupBox, "edtObstacleMaxVelocity", "0.0", 104, 42, 49);
-    MakeLabel(ObstacleGroupBox, "m/s", 158, 46);
+    const int boxLeft = ColumnLeft(*ObstacleGroupBox, 8, {"Minimum velocity", "Maximum velocity"}, 104);
+    constexpr int BoxWidth = 45;
+    MakeLabel(ObstacleGroupBox, "Minimum velocity", 8, 24);
+    edtObstacleMinVelocity = MakeEdit(ObstacleGroupBox, "edtObstacleMinVelocity", "0.0", boxLeft, 20, BoxWidth);
+    MakeLabel(ObstacleGroupBox, "m/s", boxLeft + BoxWidth + 5, 24);
+    MakeLabel(ObstacleGroupBox, "Maximum velocity", 8, 48);
+    edtObstacleMaxVelocity = MakeEdit(ObstacleGroupBox, "edtObstacleMaxVelocity", "0.0", boxLeft, 44, BoxWidth);
+    MakeLabel(ObstacleGroupBox, "m/s", boxLeft + BoxWidth + 5, 48);
 
     connect(environmentButtons_, &QButtonGroup::idClicked, this, platform::Guarded([this] { rgEnvironmentTypeClick(); }));
     connect(OKButton(), &QPushButton::clicked, this, platform::Guarded([this] { btnOKClick(); }));

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -55,6 +56,15 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const
     return label;
 }
 
+int ColumnLeft(const QWidget& parent, int labelLeft, std::initializer_list<QString> labels, int designedLeft)
+{
+    constexpr int Gap = 4;
+    int left = designedLeft;
+    for (const QString& label : labels)
+        left = std::max(left, labelLeft + parent.fontMetrics().horizontalAdvance(label) + Gap);
+    return left;
+}
+
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
                     int height)
 {
@@ -64,13 +74,20 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, i
     return box;
 }
 
+void KeepReadableWhenDisabled(QLineEdit& box)
+{
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
+    box.setPalette(palette);
+}
+
 void SetEditInactive(QLineEdit& box, bool inactive)
 {
     QPalette palette = box.palette();
     palette.setColor(QPalette::Base, inactive ? QColor(212, 208, 200) : QColor(Qt::white));
-    // A disabled box still shows a value worth reading (radius, opening angle).
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
     box.setPalette(palette);
+    // A disabled box still shows a value worth reading (radius, opening angle).
+    KeepReadableWhenDisabled(box);
 }
 
 TSetupDialog::TSetupDialog(QWidget* owner, const QString& formName, const QString& title, int clientWidth,

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 
 class QLabel;
@@ -33,9 +34,17 @@ bool IsExistingFile(const std::string& fileName);
 
 // A label at a designed position, sized to its text.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QString& name = {});
+// The left of a column of edit boxes after labels starting at labelLeft: the
+// designed left, or further right where the system font makes a label wider
+// than the designed face's.
+int ColumnLeft(const QWidget& parent, int labelLeft, std::initializer_list<QString> labels, int designedLeft);
 // An edit box at a designed position and size.
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
                     int height = 21);
+
+// A disabled edit box whose value stays worth reading: darker text than the
+// style's faint grey.
+void KeepReadableWhenDisabled(QLineEdit& box);
 
 // The background of an edit box that cannot be edited ("inactive border")
 // and of one that can.

@@ -55,27 +55,32 @@ TRobotSetupForm::TRobotSetupForm(QWidget* owner)
 {
     QGroupBox* body = Group(this, "Robot body parameters:", 8, 258);
     body->setObjectName("BodyGroupBox");
-    MassBox = Row(body, "MassBox", "Mass:", "0.1", 20, 122, "[kg]", 66);
-    RadiusBox = Row(body, "RadiusBox", "Radius:", "0.05", 46, 122, "[m]", 66);
+    // Wide enough for a moment of inertia in "%.3e".
+    const int bodyLeft = ColumnLeft(*body, 8, {"Moment of inertia:"}, 114);
+    constexpr int BodyWidth = 72;
+    MassBox = Row(body, "MassBox", "Mass:", "0.1", 20, bodyLeft, "[kg]", BodyWidth);
+    RadiusBox = Row(body, "RadiusBox", "Radius:", "0.05", 46, bodyLeft, "[m]", BodyWidth);
     RadiusBox->setEnabled(false);
     SetEditInactive(*RadiusBox, true);
-    MomentOfInertiaBox = Row(body, "MomentOfInertiaBox", "Moment of inertia:", "0.1", 72, 122, "[kg m^2]", 66);
-    WheelRadiusBox = Row(body, "WheelRadiusBox", "Wheel radius:", "0.01", 98, 122, "[m]", 66);
-    HeightBox = Row(body, "HeightBox", "Height:", "0.05", 124, 122, "[m]", 66);
-    AlphaBox = Row(body, "AlphaBox", "Alpha:", "2.0", 150, 122, "[Ns/m]", 66);
-    BetaBox = Row(body, "BetaBox", "Beta:", "2.0", 176, 122, "[Nm s/rad]", 66);
+    MomentOfInertiaBox =
+        Row(body, "MomentOfInertiaBox", "Moment of inertia:", "0.1", 72, bodyLeft, "[kg m^2]", BodyWidth);
+    WheelRadiusBox = Row(body, "WheelRadiusBox", "Wheel radius:", "0.01", 98, bodyLeft, "[m]", BodyWidth);
+    HeightBox = Row(body, "HeightBox", "Height:", "0.05", 124, bodyLeft, "[m]", BodyWidth);
+    AlphaBox = Row(body, "AlphaBox", "Alpha:", "2.0", 150, bodyLeft, "[Ns/m]", BodyWidth);
+    BetaBox = Row(body, "BetaBox", "Beta:", "2.0", 176, bodyLeft, "[Nm s/rad]", BodyWidth);
 
     QGroupBox* brain = Group(this, "Brain parameters (RNN):", 272, 206);
     brain->setObjectName("BrainGroupBox");
-    NNeuronsBox = Row(brain, "NNeuronsBox", "Number of neurons:", "7", 20, 150, {}, 48);
-    NInputsBox = Row(brain, "NInputsBox", "Number of inputs:", "3", 46, 150, {}, 48);
+    const int brainLeft = ColumnLeft(*brain, 8, {"Minimum time constant:", "Maximum time constant:"}, 150);
+    NNeuronsBox = Row(brain, "NNeuronsBox", "Number of neurons:", "7", 20, brainLeft, {}, 48);
+    NInputsBox = Row(brain, "NInputsBox", "Number of inputs:", "3", 46, brainLeft, {}, 48);
     NInputsBox->setEnabled(false);
     SetEditInactive(*NInputsBox, true);
-    WeightRangeBox = Row(brain, "WeightRangeBox", "Weight range:", "10.0", 72, 150, {}, 48);
-    MinTauBox = Row(brain, "MinTauBox", "Minimum time constant:", "0.1", 98, 150, {}, 48);
-    MaxTauBox = Row(brain, "MaxTauBox", "Maximum time constant:", "10.0", 124, 150, {}, 48);
-    SigmoidParameterBox = Row(brain, "SigmoidParameterBox", "Sigmoid parameter:", "1.0", 150, 150, {}, 48);
-    PMutBox = Row(brain, "PMutBox", "Parametric mutation rate:", "0.02", 176, 150, {}, 48);
+    WeightRangeBox = Row(brain, "WeightRangeBox", "Weight range:", "10.0", 72, brainLeft, {}, 48);
+    MinTauBox = Row(brain, "MinTauBox", "Minimum time constant:", "0.1", 98, brainLeft, {}, 48);
+    MaxTauBox = Row(brain, "MaxTauBox", "Maximum time constant:", "10.0", 124, brainLeft, {}, 48);
+    SigmoidParameterBox = Row(brain, "SigmoidParameterBox", "Sigmoid parameter:", "1.0", 150, brainLeft, {}, 48);
+    PMutBox = Row(brain, "PMutBox", "Parametric mutation rate:", "0.02", 176, brainLeft, {}, 48);
     PMutBox->setVisible(false);
     for (QLabel* label : brain->findChildren<QLabel*>())
         if (label->text() == "Parametric mutation rate:")
@@ -83,10 +88,11 @@ TRobotSetupForm::TRobotSetupForm(QWidget* owner)
 
     QGroupBox* sensors = Group(this, "IR-sensor parameters:", 484, 202);
     sensors->setObjectName("SensorGroupBox");
-    NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, 120);
+    const int sensorsLeft = ColumnLeft(*sensors, 8, {"Number of sensors:"}, 120);
+    NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, sensorsLeft, {}, 49);
     SetEditInactive(*NSensorsBox, true);
     NSensorsBox->setFocusPolicy(Qt::ClickFocus);
-    SensorRangeBox = Row(sensors, "SensorRangeBox", "Range:", "0.25", 46, 120, "[m]");
+    SensorRangeBox = Row(sensors, "SensorRangeBox", "Range:", "0.25", 46, sensorsLeft, "[m]", 49);
 
     auto* panel = new QFrame(sensors);
     panel->setObjectName("SensorOpeningPanel");
