@@ -96,9 +96,10 @@ TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, Pu
                                      6 + metrics.horizontalAdvance("Evaluated individuals:")});
     const auto captionLeft = [&](const QString& caption) { return captionEnd - metrics.horizontalAdvance(caption); };
     MaxLabel = MakeStatusLabel(GroupBox1, "MaxLabel", "Maximum fitness:", captionLeft("Maximum fitness:"), 16 + down);
-    AverageLabel = MakeStatusLabel(GroupBox1, "AverageLabel", "Average fitness:", captionLeft("Average fitness:"), 40 + down);
-    EvaluatedLabel =
-        MakeStatusLabel(GroupBox1, "EvaluatedLabel", "Evaluated individuals:", captionLeft("Evaluated individuals:"), 64 + down);
+    AverageLabel =
+        MakeStatusLabel(GroupBox1, "AverageLabel", "Average fitness:", captionLeft("Average fitness:"), 40 + down);
+    EvaluatedLabel = MakeStatusLabel(GroupBox1, "EvaluatedLabel",
+                                     "Evaluated individuals:", captionLeft("Evaluated individuals:"), 64 + down);
 
     GroupBox3 = MakeGroup(this, "GroupBox3", "Run parameters:", 8, 296, 193, 73);
     const int boxLeft = ColumnLeft(*GroupBox3, 15, {"Simulation time:", "Time step:"}, 90);
