@@ -9,8 +9,8 @@ option(SUITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitize
 option(SUITE_FUZZ "Build the libFuzzer programs of fuzz/ (needs clang)" OFF)
 
 if(SUITE_SANITIZE OR SUITE_FUZZ)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(SUITE_FUZZ)

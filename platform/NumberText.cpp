@@ -34,16 +34,17 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     throw EConvertError("Format '" + std::string(specifier) + "' invalid or incompatible with argument");
 }
 
-// printf of one double with `decimals` digits after the point ('f' or 'e'), in a
-// buffer as long as the text needs: a fixed buffer would cut long texts.
-std::string PrintDouble(char conversion, int decimals, double magnitude)
+// One double with `decimals` digits after the point, fixed or scientific, as
+// printf gives it in the "C" locale whatever locale the process runs in (Qt sets
+// the user's), in a buffer as long as the text needs: a fixed buffer would cut it.
+std::string PrintDouble(std::chars_format format, int decimals, double magnitude)
 {
-    const char format[] = {'%', '.', '*', conversion, '\0'};
-    const int length = std::snprintf(nullptr, 0, format, decimals, magnitude);
-    PLATFORM_ASSERT(length > 0);
-    std::string s(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(s.data(), s.size(), format, decimals, magnitude);
-    s.resize(static_cast<std::size_t>(length));
+    // Sign, 309 digits before the point of the largest double, the point, the
+    // decimals, an exponent of at most "e+308".
+    std::string s(static_cast<std::size_t>(decimals) + 320, '\0');
+    const auto [end, ec] = std::to_chars(s.data(), s.data() + s.size(), magnitude, format, decimals);
+    PLATFORM_ASSERT(ec == std::errc());
+    s.resize(static_cast<std::size_t>(end - s.data()));
     return s;
 }
 
@@ -52,9 +53,12 @@ std::string PrintDouble(char conversion, int decimals, double magnitude)
 // unit of its last digit towards zero, below the value it stands for.
 void KeepFinite(std::string& printed)
 {
-    if (std::isfinite(std::strtod(printed.c_str(), nullptr)))
-        return;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(printed.data(), printed.data() + printed.size(), value);
+    if (ec != std::errc::result_out_of_range || printed.find("e-") != std::string::npos)
+        return;  // in range, or (never from a printed double) below the smallest
     const auto e = printed.find_first_of("eE");
+    PLATFORM_ASSERT(e != std::string::npos);
     for (std::size_t i = e; i-- > 0;) {
         if (!IsDigit(printed[i]))
             continue;
@@ -78,7 +82,7 @@ std::string WithSeparator(std::string s, char separator)
 // Digits of |value| rounded to `decimals` places, with `separator`; no sign.
 std::string FixedDigits(double magnitude, int decimals, char separator)
 {
-    return WithSeparator(PrintDouble('f', decimals, magnitude), separator);
+    return WithSeparator(PrintDouble(std::chars_format::fixed, decimals, magnitude), separator);
 }
 
 bool AllZeroDigits(const std::string& s)
@@ -113,7 +117,7 @@ std::string FormatScientific(double value, int decimals, char separator)
 {
     if (!std::isfinite(value))
         return NonFinite(value);
-    std::string s = PrintDouble('e', decimals, std::fabs(value));
+    std::string s = PrintDouble(std::chars_format::scientific, decimals, std::fabs(value));
     KeepFinite(s);
     const auto e = s.find('e');
     const std::string mantissa = WithSeparator(s.substr(0, e), separator);
@@ -132,7 +136,7 @@ std::string FormatGeneral(double value, int precision, char separator)
         return "0";
     if (precision < 1 || precision > 18)
         precision = 15;
-    std::string s = PrintDouble('e', precision - 1, std::fabs(value));
+    std::string s = PrintDouble(std::chars_format::scientific, precision - 1, std::fabs(value));
     KeepFinite(s);
     const auto e = s.find('e');
     const int exponent = std::atoi(s.c_str() + e + 1);

@@ -13,9 +13,7 @@ source "$top/tools/setup.sh"
 
 seconds="${1:-180}"
 shift || true
-all_targets=(arena_reader line_tokenizer polynomial number_text bitmap jpeg)
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 jobs="${FUZZ_JOBS:-4}"
 work="$top/build-fuzz"
 
@@ -27,6 +25,11 @@ PACKAGES=("libclang-rt-${clang_major}-dev")
 install_missing
 
 build "$top" "$work" -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=OFF
+if [ ${#targets[@]} -eq 0 ]; then
+  for exe in "$work"/fuzz/fuzz_*; do
+    [ -x "$exe" ] && targets+=("${exe##*/fuzz_}")
+  done
+fi
 
 # Seeds: the sample data of the kind a target reads, and small hand-made ones.
 seed() {
@@ -39,16 +42,20 @@ seed() {
   for pattern in "$@"; do
     find "$top/data" -type f -iname "$pattern" -exec cp -t "$dir" {} +
   done
-  if [ -d "$top/fuzz/seeds/$target" ]; then
-    cp -t "$dir" "$top/fuzz/seeds/$target"/*
-  fi
+  local more
+  for more in "$top/fuzz/seeds/$target" "$top/fuzz/corpus-regression/$target"; do
+    [ -d "$more" ] && cp -t "$dir" "$more"/*
+  done
+  return 0
 }
-seed arena_reader '*.txt'
-seed line_tokenizer '*.txt'
-seed polynomial
-seed number_text
-seed bitmap '*.bmp'
-seed jpeg '*.jpg' '*.jpeg'
+for target in "${targets[@]}"; do
+  case "$target" in
+    arena_reader | line_tokenizer) seed "$target" '*.txt' ;;
+    bitmap) seed "$target" '*.bmp' ;;
+    jpeg) seed "$target" '*.jpg' '*.jpeg' ;;
+    *) seed "$target" ;;
+  esac
+done
 
 run_target() {
   local target="$1"
@@ -64,7 +71,7 @@ run_target() {
   LSAN_OPTIONS="suppressions=$top/tools/lsan-suppressions.txt" \
     "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
       -print_final_stats=1 -artifact_prefix="$work/findings/$target/" "${options[@]}" \
-      "$work/corpus/$target" "$top/fuzz/corpus-regression/$target" "$work/seeds/$target" \
+      "$work/corpus/$target" "$work/seeds/$target" \
       >"$work/logs/$target.log" 2>&1 || true
 }
 
