@@ -1,4 +1,5 @@
 #include "KeepLibrariesLoaded.h"
+#include "QuietExit.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
     KeepLibrariesLoaded();
+    EndTestProcessQuietly(result);
     return result;
 }
