@@ -33,7 +33,7 @@ void StartAgainWhenTheDisplayRefused(QtMsgType type, const QMessageLogContext& c
         const char* previous = std::getenv(kAttemptVariable);
         const int attempt = previous ? std::atoi(previous) : 1;
         if (attempt < kDisplayAttempts) {
-            std::fprintf(stderr, "The X server refused the connection; starting again (attempt %d of %d).\n",
+            std::fprintf(stderr, "No connection to the X server; starting again (attempt %d of %d).\n",
                          attempt + 1, kDisplayAttempts);
             std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
             ::setenv(kAttemptVariable, std::to_string(attempt + 1).c_str(), 1);
