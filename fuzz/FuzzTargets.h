@@ -26,6 +26,8 @@ void FuzzPolynomial(const std::uint8_t* data, std::size_t size);
 void FuzzNumberText(const std::uint8_t* data, std::size_t size);
 void FuzzBitmap(const std::uint8_t* data, std::size_t size);
 void FuzzJpeg(const std::uint8_t* data, std::size_t size);
+void FuzzRobotFile(const std::uint8_t* data, std::size_t size);
+void FuzzSetupFile(const std::uint8_t* data, std::size_t size);
 
 struct TFuzzTarget {
     const char* Name;  // also the folder of its corpora
@@ -35,6 +37,7 @@ struct TFuzzTarget {
 inline constexpr TFuzzTarget kFuzzTargets[] = {
     {"arena_reader", FuzzArenaReader}, {"line_tokenizer", FuzzLineTokenizer}, {"polynomial", FuzzPolynomial},
     {"number_text", FuzzNumberText},   {"bitmap", FuzzBitmap},                {"jpeg", FuzzJpeg},
+    {"robot_file", FuzzRobotFile},     {"setup_file", FuzzSetupFile},
 };
 
 // Raises EFuzzFinding with `what` unless `condition` holds.

@@ -27,7 +27,13 @@ std::optional<TSetupPaths> ReadSetupFile(const std::string& folder)
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         throw platform::EFileError("Could not read " + path.toStdString());
-    QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    return ParseSetupText(bytes.toStdString());
+}
+
+TSetupPaths ParseSetupText(const std::string& bytes)
+{
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
     TSetupPaths paths;

@@ -18,6 +18,9 @@ inline constexpr const char* SetupFileName = "setup.txt";
 // an empty path. Raises platform::EFileError naming the file when it exists but
 // cannot be read.
 std::optional<TSetupPaths> ReadSetupFile(const std::string& folder);
+// The paths in the bytes of a setup file: UTF-8 text, the first line the arena,
+// the second the robot, CR LF, lone CR and lone LF each ending a line.
+TSetupPaths ParseSetupText(const std::string& bytes);
 
 // Writes folder/setup.txt anew (whole or not at all), each path relative to the
 // folder. Raises platform::EFileError naming the file when it cannot be written.

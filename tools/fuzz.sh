@@ -24,7 +24,17 @@ clang_major="$(clang++ -dumpversion | cut -d. -f1)"
 PACKAGES=("libclang-rt-${clang_major}-dev")
 install_missing
 
-build "$top" "$work" -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=OFF
+# Only the fuzz programs and what they link are built, FUZZ_BUILD_JOBS (default 4) at once.
+fuzz_options=(-DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON -DSUITE_BUILD_TESTS=OFF -DSUITE_BUILD_BENCH=OFF)
+if [ -f "$work/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$work" "${fuzz_options[@]}" >/dev/null
+else
+  generator=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+  cmake -S "$top" -B "$work" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "${fuzz_options[@]}"
+fi
+mapfile -t fuzz_programs < <(cmake --build "$work" --target help | grep -o '\bfuzz_[a-z0-9_]*' | grep -v '^fuzz_entries$' | sort -u)
+cmake --build "$work" --parallel "${FUZZ_BUILD_JOBS:-4}" --target "${fuzz_programs[@]}"
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in "$work"/fuzz/fuzz_*; do
     [ -x "$exe" ] && targets+=("${exe##*/fuzz_}")
@@ -53,6 +63,7 @@ for target in "${targets[@]}"; do
     arena_reader | line_tokenizer) seed "$target" '*.txt' ;;
     bitmap) seed "$target" '*.bmp' ;;
     jpeg) seed "$target" '*.jpg' '*.jpeg' ;;
+    robot_file) seed "$target" '*Robot*.txt' ;;
     *) seed "$target" ;;
   esac
 done

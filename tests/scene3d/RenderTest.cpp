@@ -410,10 +410,15 @@ TEST_F(Viewer, RepaintsOnlyAfterRealChanges)
     auto* cube = s.RedCube();
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-    QTest::qWait(50);
-    QApplication::processEvents();
-    const int frames = viewer.FramesRendered();
-    ASSERT_GT(frames, 0);
+    // However slow the machine, the first frame comes, and the window system's
+    // own repaints of a new window are over before the count is taken.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.FramesRendered() > 0; }, 10000));
+    int frames = viewer.FramesRendered();
+    for (int quiet = 0, rounds = 0; quiet < 3 && rounds < 100; ++rounds) {
+        QTest::qWait(50);
+        quiet = viewer.FramesRendered() == frames ? quiet + 1 : 0;
+        frames = viewer.FramesRendered();
+    }
     cube->Position.SetPoint(0, 0, 0);
     cube->SetTurnAngle(0);
     cube->Material.FrontProperties.Emission.SetColor(1, 0, 0, 1);
@@ -421,7 +426,7 @@ TEST_F(Viewer, RepaintsOnlyAfterRealChanges)
     QTest::qWait(50);
     EXPECT_EQ(viewer.FramesRendered(), frames);
     cube->SetTurnAngle(10);
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.FramesRendered() > frames, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.FramesRendered() > frames; }, 10000));
 }
 
 // The mouse needs no OpenGL: these run everywhere.
