@@ -33,8 +33,12 @@ struct TFuzzTarget {
 };
 
 inline constexpr TFuzzTarget kFuzzTargets[] = {
-    {"arena_reader", FuzzArenaReader}, {"line_tokenizer", FuzzLineTokenizer}, {"polynomial", FuzzPolynomial},
-    {"number_text", FuzzNumberText},   {"bitmap", FuzzBitmap},                {"jpeg", FuzzJpeg},
+    {"arena_reader", FuzzArenaReader},
+    {"line_tokenizer", FuzzLineTokenizer},
+    {"polynomial", FuzzPolynomial},
+    {"number_text", FuzzNumberText},
+    {"bitmap", FuzzBitmap},
+    {"jpeg", FuzzJpeg},
 };
 
 // Raises EFuzzFinding with `what` unless `condition` holds.

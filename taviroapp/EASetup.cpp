@@ -1,4 +1,4 @@
-#include "EASetup.h"
+#include "taviroapp/EASetup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,8 +40,7 @@ TEASetupForm::TEASetupForm(QWidget* owner)
     ElitismCheckBox->setChecked(true);
 
     QGroupBox* selection = Group(this, "Selection parameters", 8, 116, LeftWidth, 72);
-    const int selectionLeft =
-        ColumnLeft(*selection, 8, {"Tournament size:", "Probability of winner selection:"}, 160);
+    const int selectionLeft = ColumnLeft(*selection, 8, {"Tournament size:", "Probability of winner selection:"}, 160);
     MakeLabel(selection, "Tournament size:", 8, 24);
     TournamentSizeBox = MakeEdit(selection, "TournamentSizeBox", "5", selectionLeft, 20, BoxWidth);
     MakeLabel(selection, "Probability of winner selection:", 8, 48);

@@ -1,4 +1,4 @@
-#include "RobotSetup.h"
+#include "taviroapp/RobotSetup.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -22,8 +22,8 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 
 // One labelled row of a group: label, edit box and an optional unit.
-QLineEdit* Row(QWidget* group, const QString& name, const QString& label, const QString& text, int top,
-               int boxLeft, const QString& unit = {}, int boxWidth = 57)
+QLineEdit* Row(QWidget* group, const QString& name, const QString& label, const QString& text, int top, int boxLeft,
+               const QString& unit = {}, int boxWidth = 57)
 {
     MakeLabel(group, label, 8, top + 4);
     QLineEdit* box = MakeEdit(group, name, text, boxLeft, top, boxWidth);

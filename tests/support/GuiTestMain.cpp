@@ -1,4 +1,4 @@
-#include "KeepLibrariesLoaded.h"
+#include "tests/support/KeepLibrariesLoaded.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -11,7 +11,6 @@
 #include <QSlider>
 #include <QStyle>
 
-#include "TaviroTestSupport.h"
 #include "taviroapp/About.h"
 #include "taviroapp/ArenaSetup.h"
 #include "taviroapp/EASetup.h"
@@ -19,6 +18,7 @@
 #include "taviroapp/ExperimentSetup.h"
 #include "taviroapp/Main.h"
 #include "taviroapp/RobotSetup.h"
+#include "tests/taviroapp/TaviroTestSupport.h"
 
 using namespace taviro;
 using namespace taviroapptest;
@@ -29,9 +29,9 @@ namespace {
 // holders) is not among them.
 bool IsControl(const QWidget* w)
 {
-    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
-           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QSlider*>(w) ||
-           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QFrame*>(w);
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
+        || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QSlider*>(w) || qobject_cast<const QGroupBox*>(w)
+        || qobject_cast<const QFrame*>(w);
 }
 
 // Where a control's text is drawn (or the whole control, where it has no
