@@ -35,9 +35,14 @@ struct TFuzzTarget {
 };
 
 inline constexpr TFuzzTarget kFuzzTargets[] = {
-    {"arena_reader", FuzzArenaReader}, {"line_tokenizer", FuzzLineTokenizer}, {"polynomial", FuzzPolynomial},
-    {"number_text", FuzzNumberText},   {"bitmap", FuzzBitmap},                {"jpeg", FuzzJpeg},
-    {"robot_file", FuzzRobotFile},     {"setup_file", FuzzSetupFile},
+    {"arena_reader", FuzzArenaReader},
+    {"line_tokenizer", FuzzLineTokenizer},
+    {"polynomial", FuzzPolynomial},
+    {"number_text", FuzzNumberText},
+    {"bitmap", FuzzBitmap},
+    {"jpeg", FuzzJpeg},
+    {"robot_file", FuzzRobotFile},
+    {"setup_file", FuzzSetupFile},
 };
 
 // Raises EFuzzFinding with `what` unless `condition` holds.

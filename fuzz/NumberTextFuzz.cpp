@@ -82,9 +82,15 @@ void Formatting(TBytes& in)
     std::vector<platform::FormatArg> args;
     for (int n = in.Byte() % 6; n > 0; --n) {
         switch (in.Byte() % 3) {
-        case 0: args.emplace_back(static_cast<long long>(in.Word())); break;
-        case 1: args.emplace_back(AsDouble(in.Word())); break;
-        default: args.emplace_back(in.Text(in.Byte())); break;
+        case 0:
+            args.emplace_back(static_cast<long long>(in.Word()));
+            break;
+        case 1:
+            args.emplace_back(AsDouble(in.Word()));
+            break;
+        default:
+            args.emplace_back(in.Text(in.Byte()));
+            break;
         }
     }
     const std::string format = in.Rest();
@@ -133,9 +139,15 @@ void FuzzNumberText(const std::uint8_t* data, std::size_t size)
 {
     TBytes in(data, size);
     switch (in.Byte() % 3) {
-    case 0: Parsing(in); break;
-    case 1: Formatting(in); break;
-    default: RoundTrips(in); break;
+    case 0:
+        Parsing(in);
+        break;
+    case 1:
+        Formatting(in);
+        break;
+    default:
+        RoundTrips(in);
+        break;
     }
 }
 

@@ -1,9 +1,9 @@
-#include "DateTimeStamp.h"
+#include "platform/DateTimeStamp.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 namespace platform {
 

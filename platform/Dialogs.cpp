@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -60,10 +60,9 @@ std::optional<std::string> OpenFileDialog(QWidget* parent, const OpenFileRequest
 {
     if (FileHook())
         return FileHook()(request);
-    const QString path =
-        QFileDialog::getOpenFileName(parent, QString::fromStdString(request.title),
-                                     QString::fromStdString(request.initialDir),
-                                     QString::fromStdString(request.filter));
+    const QString path = QFileDialog::getOpenFileName(parent, QString::fromStdString(request.title),
+                                                      QString::fromStdString(request.initialDir),
+                                                      QString::fromStdString(request.filter));
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "Messages.h"
+#include "platform/Messages.h"
 
 class QWidget;
 
@@ -45,7 +45,7 @@ void ProcessMessages();
 
 struct OpenFileRequest {
     std::string title;
-    std::string filter;      // Qt filter text, e.g. "Arena files (*.txt);;All files (*)"
+    std::string filter;  // Qt filter text, e.g. "Arena files (*.txt);;All files (*)"
     std::string initialDir;
 };
 

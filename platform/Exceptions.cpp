@@ -1,4 +1,4 @@
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <cstring>
 
@@ -8,8 +8,8 @@ void RaiseAssertion(const char* expr, const char* file, int line)
 {
     const char* base = std::strrchr(file, '/');
     base = base ? base + 1 : file;
-    throw EAssertionFailed("Assertion failure (" + std::string(expr) + ", " + base + ", line " +
-                           std::to_string(line) + ")");
+    throw EAssertionFailed("Assertion failure (" + std::string(expr) + ", " + base + ", line " + std::to_string(line)
+                           + ")");
 }
 
 }  // namespace platform

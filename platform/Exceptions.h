@@ -40,8 +40,8 @@ public:
 
 // Always on, also in release builds: a contract violation raises EAssertionFailed
 // ("Assertion failure ...") instead of reading or writing out of bounds.
-#define PLATFORM_ASSERT(cond)                                            \
-    do {                                                                 \
-        if (!(cond)) [[unlikely]]                                        \
-            ::platform::RaiseAssertion(#cond, __FILE__, __LINE__);       \
+#define PLATFORM_ASSERT(cond)                                                                                          \
+    do {                                                                                                               \
+        if (!(cond)) [[unlikely]]                                                                                      \
+            ::platform::RaiseAssertion(#cond, __FILE__, __LINE__);                                                     \
     } while (false)

@@ -1,6 +1,6 @@
-#include "NumberText.h"
+#include "platform/NumberText.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QLocale>
 

@@ -50,7 +50,7 @@ namespace detail {
 inline FormatArg ToArg(double v) { return v; }
 inline FormatArg ToArg(float v) { return static_cast<double>(v); }
 template <class I>
-    requires std::is_integral_v<I>
+requires std::is_integral_v<I>
 inline FormatArg ToArg(I v) { return static_cast<long long>(v); }
 inline FormatArg ToArg(std::string v) { return v; }
 inline FormatArg ToArg(const char* v) { return std::string(v); }

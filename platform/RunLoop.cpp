@@ -1,4 +1,4 @@
-#include "RunLoop.h"
+#include "platform/RunLoop.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <ctime>
 
-#include "Clock.h"
-#include "Dialogs.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
 
 namespace platform {
 
@@ -24,8 +24,8 @@ std::uint32_t CoarseTicks()
 #ifdef CLOCK_MONOTONIC_COARSE
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(t.tv_sec) * 1000u +
-                                      static_cast<std::uint64_t>(t.tv_nsec) / 1000000u);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(t.tv_sec) * 1000u
+                                      + static_cast<std::uint64_t>(t.tv_nsec) / 1000000u);
 #else
     return GetTickCount();
 #endif
@@ -34,7 +34,7 @@ std::uint32_t CoarseTicks()
 }  // namespace
 
 MessagePump::MessagePump(std::uint32_t intervalMs, double maxShare)
-    : intervalMs_(intervalMs), maxShare_(maxShare), wait_(intervalMs), last_(CoarseTicks())
+    : IntervalMs_(intervalMs), MaxShare_(maxShare), Wait_(intervalMs), Last_(CoarseTicks())
 {
 }
 
@@ -42,52 +42,57 @@ bool MessagePump::Process(bool force)
 {
     const std::uint32_t now = CoarseTicks();
     // Unsigned difference: correct across the 2^32 wrap of the tick count.
-    if (!force && now - last_ < wait_)
+    if (!force && now - Last_ < Wait_)
         return false;
-    last_ = now;
-    const std::uint32_t start = maxShare_ > 0 ? GetTickCount() : 0;
+    Last_ = now;
+    const std::uint32_t start = MaxShare_ > 0 ? GetTickCount() : 0;
     ProcessMessages();
-    if (maxShare_ > 0) {
+    if (MaxShare_ > 0) {
         const std::uint32_t cost = GetTickCount() - start;
-        const double wait = cost / maxShare_;
-        wait_ = wait > intervalMs_ ? static_cast<std::uint32_t>(std::min(wait, 1000.0)) : intervalMs_;
+        const double wait = cost / MaxShare_;
+        Wait_ = wait > IntervalMs_ ? static_cast<std::uint32_t>(std::min(wait, 1000.0)) : IntervalMs_;
     }
     return true;
 }
 
 RunControl::RunControl(QWidget* window, std::uint32_t pumpIntervalMs, double maxPumpShare)
-    : window_(window), pump_(pumpIntervalMs, maxPumpShare)
+    : Window_(window), Pump_(pumpIntervalMs, maxPumpShare)
 {
 }
 
 bool RunControl::DeferClose()
 {
-    if (!running_)
+    if (!Running_)
         return false;
-    closeRequested_ = true;
+    CloseRequested_ = true;
     return true;
 }
 
 void RunControl::WaitWhilePaused()
 {
-    while (paused_ && !closeRequested_) {
+    while (Paused_ && !CloseRequested_) {
         ProcessMessages();
-        if (paused_ && !closeRequested_)
+        if (Paused_ && !CloseRequested_)
             Sleep(1);
     }
 }
 
-RunControl::Scope::Scope(RunControl& control) : control_(control) { control_.running_ = true; }
+RunControl::Scope::Scope(RunControl& control) : Control_(control) { Control_.Running_ = true; }
 
 RunControl::Scope::~Scope()
 {
-    control_.running_ = false;
-    if (control_.closeRequested_ && control_.window_) {
-        control_.closeRequested_ = false;
-        QPointer<QWidget> window(control_.window_);
+    Control_.Running_ = false;
+    if (Control_.CloseRequested_ && Control_.Window_) {
+        Control_.CloseRequested_ = false;
+        QPointer<QWidget> window(Control_.Window_);
         // Queued: the close happens after the handler that ran the loop has returned.
         QMetaObject::invokeMethod(
-            window.data(), [window] { if (window) window->close(); }, Qt::QueuedConnection);
+            window.data(),
+            [window] {
+                if (window)
+                    window->close();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -100,8 +105,7 @@ void WaitForTick(std::uint32_t startTick, std::uint32_t targetMs)
             return;
         // A nested loop sleeps until the timer or an event wakes it.
         QEventLoop wait;
-        QTimer::singleShot(std::chrono::milliseconds(targetMs - elapsed), Qt::PreciseTimer, &wait,
-                           &QEventLoop::quit);
+        QTimer::singleShot(std::chrono::milliseconds(targetMs - elapsed), Qt::PreciseTimer, &wait, &QEventLoop::quit);
         wait.exec();
     }
 }

@@ -22,10 +22,10 @@ public:
     bool Process(bool force = false);
 
 private:
-    std::uint32_t intervalMs_;
-    double maxShare_;
-    std::uint32_t wait_;  // current interval, ms
-    std::uint32_t last_;
+    std::uint32_t IntervalMs_;
+    double MaxShare_;
+    std::uint32_t Wait_;  // current interval, ms
+    std::uint32_t Last_;
 };
 
 // Flags a running loop polls, and the deferred close of its window.
@@ -33,23 +33,23 @@ class RunControl {
 public:
     explicit RunControl(QWidget* window, std::uint32_t pumpIntervalMs = 5, double maxPumpShare = 0.0);
 
-    bool Running() const { return running_; }
-    bool StopRequested() const { return stop_; }
-    bool Paused() const { return paused_; }
-    bool CloseRequested() const { return closeRequested_; }
+    bool Running() const { return Running_; }
+    bool StopRequested() const { return Stop_; }
+    bool Paused() const { return Paused_; }
+    bool CloseRequested() const { return CloseRequested_; }
     // True when the loop should end as soon as it can: Stop or a close request.
-    bool ShouldEnd() const { return stop_ || closeRequested_; }
+    bool ShouldEnd() const { return Stop_ || CloseRequested_; }
 
-    void RequestStop() { stop_ = true; }
-    void ClearStop() { stop_ = false; }
-    void SetPaused(bool paused) { paused_ = paused; }
+    void RequestStop() { Stop_ = true; }
+    void ClearStop() { Stop_ = false; }
+    void SetPaused(bool paused) { Paused_ = paused; }
 
     // For the window's closeEvent: true when a loop is running, so the event
     // must be ignored; the window is then closed once the loop has returned.
     bool DeferClose();
 
     // Throttled message processing; Pump(true) always processes.
-    void Pump(bool force = false) { pump_.Process(force); }
+    void Pump(bool force = false) { Pump_.Process(force); }
     // While paused and no close request: process messages, sleep 1 ms.
     void WaitWhilePaused();
 
@@ -63,16 +63,16 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
-        RunControl& control_;
+        RunControl& Control_;
     };
 
 private:
-    QWidget* window_;
-    MessagePump pump_;
-    bool running_ = false;
-    bool stop_ = false;
-    bool paused_ = false;
-    bool closeRequested_ = false;
+    QWidget* Window_;
+    MessagePump Pump_;
+    bool Running_ = false;
+    bool Stop_ = false;
+    bool Paused_ = false;
+    bool CloseRequested_ = false;
 };
 
 // Paces a loop to a clock: processes pending messages once, then, until

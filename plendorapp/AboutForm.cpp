@@ -20,10 +20,11 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
     setPalette(palette);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
-    layout->addWidget(NewLabel("Label1", "Plendor implements function maximization using an evolutionary algorithm.", this));
+    layout->addWidget(
+        NewLabel("Label1", "Plendor implements function maximization using an evolutionary algorithm.", this));
     auto* warning = NewLabel(
-        "Label2", "The authors take no responsibility for the results obtained from the program - use at your own risk.",
-        this);
+        "Label2",
+        "The authors take no responsibility for the results obtained from the program - use at your own risk.", this);
     warning->setWordWrap(true);
     layout->addWidget(warning);
     layout->addStretch();

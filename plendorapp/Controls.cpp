@@ -13,42 +13,42 @@
 namespace plendor {
 
 TRadioGroup::TRadioGroup(const QString& name, const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
+    : QGroupBox(caption, parent), Group_(new QButtonGroup(this))
 {
     setObjectName(name);
-    m_group->setExclusive(true);
+    Group_->setExclusive(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(2);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         button->setObjectName(name + QString::number(i));
-        m_group->addButton(button, i);
+        Group_->addButton(button, i);
         layout->addWidget(button);
-        m_buttons.push_back(button);
+        Buttons_.push_back(button);
     }
     // A person's click takes the same road as a selection made in code.
-    QObject::connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id != m_index)
+    QObject::connect(Group_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id != Index_)
             SetItemIndex(id);
     });
 }
 
 void TRadioGroup::SetItemIndex(int index)
 {
-    if (index < -1 || index >= int(m_buttons.size()))
+    if (index < -1 || index >= int(Buttons_.size()))
         index = -1;
-    if (index == m_index) {
+    if (index == Index_) {
         return;
     }
-    m_index = index;
+    Index_ = index;
     if (index < 0) {
-        m_group->setExclusive(false);
-        for (QRadioButton* b : m_buttons)
+        Group_->setExclusive(false);
+        for (QRadioButton* b : Buttons_)
             b->setChecked(false);
-        m_group->setExclusive(true);
+        Group_->setExclusive(true);
     } else {
-        m_buttons[std::size_t(index)]->setChecked(true);
+        Buttons_[std::size_t(index)]->setChecked(true);
     }
     if (OnClick)
         OnClick();

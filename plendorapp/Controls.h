@@ -25,17 +25,17 @@ class TRadioGroup : public QGroupBox {
 public:
     TRadioGroup(const QString& name, const QString& caption, const QStringList& items, QWidget* parent = nullptr);
 
-    int ItemIndex() const { return m_index; }
+    int ItemIndex() const { return Index_; }
     // Selecting another item runs OnClick, whether a person or the code selects it.
     void SetItemIndex(int index);
-    QRadioButton* Button(int index) const { return m_buttons.at(std::size_t(index)); }
+    QRadioButton* Button(int index) const { return Buttons_.at(std::size_t(index)); }
 
     std::function<void()> OnClick;
 
 private:
-    std::vector<QRadioButton*> m_buttons;
-    QButtonGroup* m_group;
-    int m_index = -1;
+    std::vector<QRadioButton*> Buttons_;
+    QButtonGroup* Group_;
+    int Index_ = -1;
 };
 
 // An edit box enabled with a white face, or disabled with the button face.

@@ -32,8 +32,8 @@ TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(thi
 
     QGroupBox* termGroup = NewGroup("GroupBox2", "Termination criterion:", this);
     TerminationCriterionRadioGroup =
-        new TRadioGroup("TerminationCriterionRadioGroup", "Termination type:",
-                        {"Maximum number of individuals", "Maximum fitness"}, termGroup);
+        new TRadioGroup("TerminationCriterionRadioGroup",
+                        "Termination type:", {"Maximum number of individuals", "Maximum fitness"}, termGroup);
     TerminationCriterionRadioGroup->SetItemIndex(0);
     TerminationValueBox = NewEdit("TerminationValueBox", "100000", termGroup);
     auto* termLayout = new QVBoxLayout(termGroup);
@@ -159,10 +159,10 @@ void TEABatchRunForm::RunButtonClick()
     } while (!StopRequested() && !Control.CloseRequested() && RunIndex < NumberOfRuns);
     if (Control.CloseRequested())
         return;
-    MaxFitAvgStdLabel->setText(Q("Max fitness, avg: " + platform::Format("%14.10f", RunBestFitnesses.Mean()) +
-                                 ", std: " + platform::Format("%14.10f", RunBestFitnesses.StandardDeviation())));
-    NEvalsAvgStdLabel->setText(Q("Number of eval. ind., avg: " + platform::Format("%14.2f", RunEvaluations.Mean()) +
-                                 ", std: " + platform::Format("%14.2f", RunEvaluations.StandardDeviation())));
+    MaxFitAvgStdLabel->setText(Q("Max fitness, avg: " + platform::Format("%14.10f", RunBestFitnesses.Mean())
+                                 + ", std: " + platform::Format("%14.10f", RunBestFitnesses.StandardDeviation())));
+    NEvalsAvgStdLabel->setText(Q("Number of eval. ind., avg: " + platform::Format("%14.2f", RunEvaluations.Mean())
+                                 + ", std: " + platform::Format("%14.2f", RunEvaluations.StandardDeviation())));
 }
 
 void TEABatchRunForm::StopButtonClick()

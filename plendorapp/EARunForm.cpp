@@ -30,13 +30,12 @@ bool RoomFor(const TEA& ea, std::int32_t limit, int n) { return limit - ea.Evalu
 bool RunFitsInMemory(const TEAParameters& parameters, const TMathematicalFunction& function)
 {
     const long long length = parameters.Encoding == EncodingReal
-                                 ? function.NumberOfVariables
-                                 : (long long)function.NumberOfVariables * parameters.GenesPerVariable;
+        ? function.NumberOfVariables
+        : (long long)function.NumberOfVariables * parameters.GenesPerVariable;
     if ((long long)parameters.PopulationSize * std::max(length, 1LL) > MaxGenesPerPopulation) {
-        platform::ShowMessage("Sorry, a population of " + std::to_string(parameters.PopulationSize) +
-                              " individuals with " + std::to_string(length) +
-                              " genes each is too large: at most " + std::to_string(MaxGenesPerPopulation) +
-                              " genes are allowed.");
+        platform::ShowMessage("Sorry, a population of " + std::to_string(parameters.PopulationSize)
+                              + " individuals with " + std::to_string(length) + " genes each is too large: at most "
+                              + std::to_string(MaxGenesPerPopulation) + " genes are allowed.");
         return false;
     }
     return true;
@@ -49,7 +48,8 @@ TEARunForm::TEARunForm(QWidget* parent) : QDialog(parent), Control(this, kPumpIn
     resize(496, 352);
 
     GroupBox2 = Named(new QGroupBox("Progress information:", this), "GroupBox2");
-    ShowProgressCheckBox = Named(new QCheckBox("Show continuous progress information", GroupBox2), "ShowProgressCheckBox");
+    ShowProgressCheckBox =
+        Named(new QCheckBox("Show continuous progress information", GroupBox2), "ShowProgressCheckBox");
     GenerationLabel = NewLabel("GenerationLabel", "Evaluated generations:", GroupBox2);
     IndividualsLabel = NewLabel("IndividualsLabel", "Evaluated individuals:", GroupBox2);
     AverageFitnessLabel = NewLabel("AverageFitnessLabel", "Average fitness:", GroupBox2);

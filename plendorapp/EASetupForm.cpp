@@ -57,9 +57,9 @@ TEASetupForm::TEASetupForm(QWidget* parent) : QDialog(parent)
     auto* tourLayout = new QFormLayout(TournamentSelectionGroupBox);
     tourLayout->addRow(NewLabel("Label3", "Tournament size:", TournamentSelectionGroupBox), TournamentSizeBox);
     tourLayout->addRow(NewLabel("Label4", "Probability of winner selection:", TournamentSelectionGroupBox), PTourBox);
-    RouletteWheelSelectionRadioGroup = new TRadioGroup(
-        "RouletteWheelSelectionRadioGroup", "Selection parameters:",
-        {"No fitness-ranking", "Linear fitness ranking, [1,N]"}, this);
+    RouletteWheelSelectionRadioGroup =
+        new TRadioGroup("RouletteWheelSelectionRadioGroup",
+                        "Selection parameters:", {"No fitness-ranking", "Linear fitness ranking, [1,N]"}, this);
     RouletteWheelSelectionRadioGroup->hide();
 
     auto* left = new QVBoxLayout();
@@ -121,8 +121,8 @@ TEASetupForm::TEASetupForm(QWidget* parent) : QDialog(parent)
     mutLayout->addRow(NewLabel("Label11", "Creep rate:", mutGroup), CreepRateBox);
     for (QLineEdit* box : {PFullRangeBox, PCreepBox, CreepRateBox})
         SetBoxEnabled(box, false);
-    for (QLineEdit* box : {PopSizeBox, GenesPerVariableBox, TournamentSizeBox, PTourBox, NSubPopBox, PTunnelBox,
-                           PCrossBox, PMutBox})
+    for (QLineEdit* box :
+         {PopSizeBox, GenesPerVariableBox, TournamentSizeBox, PTourBox, NSubPopBox, PTunnelBox, PCrossBox, PMutBox})
         SetBoxEnabled(box, true);
 
     QGroupBox* actions = NewGroup("GroupBox7", "Actions:", this);

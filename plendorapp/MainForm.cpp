@@ -130,10 +130,7 @@ void TMainForm::About1Click()
     ShowModal<TAboutForm>(this, [](TAboutForm&) {});
 }
 
-void TMainForm::FormResize()
-{
-    Label1->move(int(platform::Trunc((width() - Label1->width()) * 0.5)), Label1->y());
-}
+void TMainForm::FormResize() { Label1->move(int(platform::Trunc((width() - Label1->width()) * 0.5)), Label1->y()); }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
 {

@@ -32,13 +32,13 @@ constexpr int kSamples = 80;
 // Restores a button's enabled state however the scope is left.
 class EnableOnExit {
 public:
-    explicit EnableOnExit(QPushButton* button) : m_button(button) {}
-    ~EnableOnExit() { m_button->setEnabled(true); }
+    explicit EnableOnExit(QPushButton* button) : Button_(button) {}
+    ~EnableOnExit() { Button_->setEnabled(true); }
     EnableOnExit(const EnableOnExit&) = delete;
     EnableOnExit& operator=(const EnableOnExit&) = delete;
 
 private:
-    QPushButton* m_button;
+    QPushButton* Button_;
 };
 
 }  // namespace
@@ -270,8 +270,8 @@ void TObjectiveFunctionSetupForm::InitializeForm()
     auto psi = std::make_unique<TPsi>();
     psi->SetParameters(Order, Alpha, Beta);
     ObjectiveFunction = std::move(psi);
-    CurrentFunctionLabel->setText(FunctionSelectionComboBox->currentText() +
-                                  Q(platform::Format(", Order %d, Alpha %.3f, Beta %.3f", Order, Alpha, Beta)));
+    CurrentFunctionLabel->setText(FunctionSelectionComboBox->currentText()
+                                  + Q(platform::Format(", Order %d, Alpha %.3f, Beta %.3f", Order, Alpha, Beta)));
     MinRange = ReadFloat(MinRangeBox, "Minimum");
     MaxRange = ReadFloat(MaxRangeBox, "Maximum");
     ObjectiveFunction->SetRange(MinRange, MaxRange);
@@ -286,11 +286,10 @@ void TObjectiveFunctionSetupForm::ShowFunctionInfo()
 {
     InfoMemo->clear();
     if (FunctionSelectionComboBox->currentIndex() == 0)
-        InfoMemo->setPlainText(
-            "Psi(x) = (exp(-alpha*|x|^2) * S(x) / n + 1) / 2,\n"
-            "S(x) = sum over i = 1..n of cos(sqrt(i) * beta * x_i * P_i(x)),\n"
-            "P_i(x) = sum over j = 1..i of j * x_j;\n"
-            "the maximum, 1, lies at the origin.");
+        InfoMemo->setPlainText("Psi(x) = (exp(-alpha*|x|^2) * S(x) / n + 1) / 2,\n"
+                               "S(x) = sum over i = 1..n of cos(sqrt(i) * beta * x_i * P_i(x)),\n"
+                               "P_i(x) = sum over j = 1..i of j * x_j;\n"
+                               "the maximum, 1, lies at the origin.");
 }
 
 void TObjectiveFunctionSetupForm::FunctionSelectionComboBoxChange()
@@ -330,8 +329,9 @@ void TObjectiveFunctionSetupForm::ApplyButtonClick()
             auto psi = std::make_unique<TPsi>();
             psi->SetParameters(Order, Alpha, Beta);
             function = std::move(psi);
-            CurrentFunctionLabel->setText(FunctionSelectionComboBox->currentText() +
-                                          Q(platform::Format(", Order %d, Alpha %.3f, Beta %.3f", Order, Alpha, Beta)));
+            CurrentFunctionLabel->setText(
+                FunctionSelectionComboBox->currentText()
+                + Q(platform::Format(", Order %d, Alpha %.3f, Beta %.3f", Order, Alpha, Beta)));
         } else {
             CurrentFunctionLabel->setText(PolynomialBox->text());
             auto polynomial = std::make_unique<TPolynomial>();
@@ -503,7 +503,8 @@ void TObjectiveFunctionSetupForm::PlaceAxes()
 void TObjectiveFunctionSetupForm::ApplyShowAxes()
 {
     const bool show = ShowAxesCheckBox->isChecked();
-    for (TGLBaseSceneObject* o : std::initializer_list<TGLBaseSceneObject*>{XArrow, YArrow, ZArrow, XLabel, YLabel, ZLabel})
+    for (TGLBaseSceneObject* o :
+         std::initializer_list<TGLBaseSceneObject*>{XArrow, YArrow, ZArrow, XLabel, YLabel, ZLabel})
         o->SetVisible(show);
 }
 

@@ -14,7 +14,7 @@ TGLCamera::TGLCamera()
 
 TGLCamera::~TGLCamera()
 {
-    const std::vector<TGLSceneListener*> users = m_users;
+    const std::vector<TGLSceneListener*> users = Users_;
     for (TGLSceneListener* u : users)
         u->CameraDestroyed(this);
     SetTargetObject(nullptr);
@@ -22,33 +22,30 @@ TGLCamera::~TGLCamera()
 
 void TGLCamera::AddUser(TGLSceneListener* user)
 {
-    if (std::find(m_users.begin(), m_users.end(), user) == m_users.end())
-        m_users.push_back(user);
+    if (std::find(Users_.begin(), Users_.end(), user) == Users_.end())
+        Users_.push_back(user);
 }
 
 void TGLCamera::RemoveUser(TGLSceneListener* user)
 {
-    m_users.erase(std::remove(m_users.begin(), m_users.end(), user), m_users.end());
+    Users_.erase(std::remove(Users_.begin(), Users_.end(), user), Users_.end());
 }
 
 void TGLCamera::SetTargetObject(TGLBaseSceneObject* target)
 {
-    if (target == m_target)
+    if (target == Target_)
         return;
-    if (m_target) {
-        auto& list = m_target->m_targetedBy;
+    if (Target_) {
+        auto& list = Target_->TargetedBy_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
-    m_target = target;
-    if (m_target)
-        m_target->m_targetedBy.push_back(this);
+    Target_ = target;
+    if (Target_)
+        Target_->TargetedBy_.push_back(this);
     NotifyChange(TGLChange::Transformation);
 }
 
-double TGLCamera::NearPlaneDistance() const
-{
-    return std::max(0.5 * double(NearPlaneBias()), 1e-6);
-}
+double TGLCamera::NearPlaneDistance() const { return std::max(0.5 * double(NearPlaneBias()), 1e-6); }
 
 TVector3 TGLCamera::AbsoluteUp() const
 {
@@ -58,16 +55,13 @@ TVector3 TGLCamera::AbsoluteUp() const
 
 TVector3 TGLCamera::TargetPosition() const
 {
-    if (m_target)
-        return m_target->AbsolutePosition();
+    if (Target_)
+        return Target_->AbsolutePosition();
     const TMatrix4 parent = Parent() ? Parent()->AbsoluteMatrix() : TMatrix4::Identity();
     return AbsolutePosition() + Normalized(parent.TransformVector(Direction.AsVector()));
 }
 
-double TGLCamera::DistanceToTarget() const
-{
-    return Length(TargetPosition() - AbsolutePosition());
-}
+double TGLCamera::DistanceToTarget() const { return Length(TargetPosition() - AbsolutePosition()); }
 
 void TGLCamera::AdjustDistanceToTarget(double factor)
 {
@@ -121,10 +115,7 @@ TVector3 TGLCamera::ScreenDeltaToVectorXY(double deltaX, double deltaY, double r
     return {k * deltaX * s.Y + k * deltaY * s.X, k * deltaY * s.Y - k * deltaX * s.X, 0.0};
 }
 
-TMatrix4 TGLCamera::ViewMatrix() const
-{
-    return TMatrix4::LookAt(AbsolutePosition(), TargetPosition(), AbsoluteUp());
-}
+TMatrix4 TGLCamera::ViewMatrix() const { return TMatrix4::LookAt(AbsolutePosition(), TargetPosition(), AbsoluteUp()); }
 
 TMatrix4 TGLCamera::ProjectionMatrix(int width, int height) const
 {
@@ -143,10 +134,10 @@ void TGLCamera::AssignProperties(const TGLBaseSceneObject& source)
     const auto& s = static_cast<const TGLCamera&>(source);
     Up = s.Up;
     Direction = s.Direction;
-    m_FocalLength = s.m_FocalLength;
-    m_DepthOfView = s.m_DepthOfView;
-    m_NearPlaneBias = s.m_NearPlaneBias;
-    SetTargetObject(s.m_target);
+    FocalLength_ = s.FocalLength_;
+    DepthOfView_ = s.DepthOfView_;
+    NearPlaneBias_ = s.NearPlaneBias_;
+    SetTargetObject(s.Target_);
 }
 
 }  // namespace scene3d

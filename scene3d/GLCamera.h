@@ -15,7 +15,7 @@ public:
     ~TGLCamera() override;
 
     // Not owned; when the target object is destroyed the camera has none.
-    TGLBaseSceneObject* TargetObject() const { return m_target; }
+    TGLBaseSceneObject* TargetObject() const { return Target_; }
     void SetTargetObject(TGLBaseSceneObject* target);
 
     // The camera's up axis and, without target, its viewing direction, both in
@@ -69,8 +69,8 @@ protected:
     void AssignProperties(const TGLBaseSceneObject& source) override;
 
 private:
-    TGLBaseSceneObject* m_target = nullptr;
-    std::vector<class TGLSceneListener*> m_users;
+    TGLBaseSceneObject* Target_ = nullptr;
+    std::vector<class TGLSceneListener*> Users_;
 };
 
 }  // namespace scene3d

@@ -19,48 +19,48 @@ protected:
 
 class TGLCoordinates {
 public:
-    explicit TGLCoordinates(TGLChangeSink* owner = nullptr, TGLChange kind = TGLChange::Transformation,
-                            double x = 0, double y = 0, double z = 0)
-        : m_owner(owner), m_kind(kind), m_x(float(x)), m_y(float(y)), m_z(float(z))
+    explicit TGLCoordinates(TGLChangeSink* owner = nullptr, TGLChange kind = TGLChange::Transformation, double x = 0,
+                            double y = 0, double z = 0)
+        : Owner_(owner), Kind_(kind), X_(float(x)), Y_(float(y)), Z_(float(z))
     {
     }
     // Copies the value only; the owner stays the one this object was made for.
     TGLCoordinates(const TGLCoordinates&) = delete;
     TGLCoordinates& operator=(const TGLCoordinates& other)
     {
-        SetPoint(other.m_x, other.m_y, other.m_z);
+        SetPoint(other.X_, other.Y_, other.Z_);
         return *this;
     }
 
-    float X() const { return m_x; }
-    float Y() const { return m_y; }
-    float Z() const { return m_z; }
-    void SetX(double x) { SetPoint(x, m_y, m_z); }
-    void SetY(double y) { SetPoint(m_x, y, m_z); }
-    void SetZ(double z) { SetPoint(m_x, m_y, z); }
+    float X() const { return X_; }
+    float Y() const { return Y_; }
+    float Z() const { return Z_; }
+    void SetX(double x) { SetPoint(x, Y_, Z_); }
+    void SetY(double y) { SetPoint(X_, y, Z_); }
+    void SetZ(double z) { SetPoint(X_, Y_, z); }
     // Each value is converted to single precision once, here.
     void SetPoint(double x, double y, double z)
     {
         const float fx = float(x), fy = float(y), fz = float(z);
-        if (fx == m_x && fy == m_y && fz == m_z)
+        if (fx == X_ && fy == Y_ && fz == Z_)
             return;
-        m_x = fx;
-        m_y = fy;
-        m_z = fz;
-        if (m_owner)
-            m_owner->NotifyChange(m_kind);
+        X_ = fx;
+        Y_ = fy;
+        Z_ = fz;
+        if (Owner_)
+            Owner_->NotifyChange(Kind_);
     }
     void SetPoint(const TVector3& v) { SetPoint(v.X, v.Y, v.Z); }
     // Adds v, computed in double precision from the stored values.
-    void Translate(const TVector3& v) { SetPoint(double(m_x) + v.X, double(m_y) + v.Y, double(m_z) + v.Z); }
-    TVector3 AsVector() const { return {m_x, m_y, m_z}; }
+    void Translate(const TVector3& v) { SetPoint(double(X_) + v.X, double(Y_) + v.Y, double(Z_) + v.Z); }
+    TVector3 AsVector() const { return {X_, Y_, Z_}; }
 
-    void Rebind(TGLChangeSink* owner) { m_owner = owner; }
+    void Rebind(TGLChangeSink* owner) { Owner_ = owner; }
 
 private:
-    TGLChangeSink* m_owner;
-    TGLChange m_kind;
-    float m_x, m_y, m_z;
+    TGLChangeSink* Owner_;
+    TGLChange Kind_;
+    float X_, Y_, Z_;
 };
 
 struct TColorVector {
@@ -70,37 +70,37 @@ struct TColorVector {
 
 class TGLColor {
 public:
-    explicit TGLColor(TGLChangeSink* owner = nullptr, TColorVector value = {}) : m_owner(owner), m_value(value) {}
+    explicit TGLColor(TGLChangeSink* owner = nullptr, TColorVector value = {}) : Owner_(owner), Value_(value) {}
     TGLColor(const TGLColor&) = delete;
     TGLColor& operator=(const TGLColor& other)
     {
-        SetColor(other.m_value);
+        SetColor(other.Value_);
         return *this;
     }
 
-    const TColorVector& Color() const { return m_value; }
+    const TColorVector& Color() const { return Value_; }
     void SetColor(double r, double g, double b, double a = 1.0)
     {
         SetColor(TColorVector{float(r), float(g), float(b), float(a)});
     }
     void SetColor(const TColorVector& c)
     {
-        if (c == m_value)
+        if (c == Value_)
             return;
-        m_value = c;
-        if (m_owner)
-            m_owner->NotifyChange(TGLChange::Appearance);
+        Value_ = c;
+        if (Owner_)
+            Owner_->NotifyChange(TGLChange::Appearance);
     }
-    float Red() const { return m_value.R; }
-    float Green() const { return m_value.G; }
-    float Blue() const { return m_value.B; }
-    float Alpha() const { return m_value.A; }
+    float Red() const { return Value_.R; }
+    float Green() const { return Value_.G; }
+    float Blue() const { return Value_.B; }
+    float Alpha() const { return Value_.A; }
 
-    void Rebind(TGLChangeSink* owner) { m_owner = owner; }
+    void Rebind(TGLChangeSink* owner) { Owner_ = owner; }
 
 private:
-    TGLChangeSink* m_owner;
-    TColorVector m_value;
+    TGLChangeSink* Owner_;
+    TColorVector Value_;
 };
 
 // A colour given as a Windows colour value (0x00BBGGRR), alpha 1.

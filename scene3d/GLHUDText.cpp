@@ -4,25 +4,25 @@ namespace scene3d {
 
 void TGLHUDText::SetText(const std::string& text)
 {
-    if (text == m_text)
+    if (text == Text_)
         return;
-    m_text = text;
+    Text_ = text;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLHUDText::SetAlignment(THUDAlignment a)
 {
-    if (a == m_alignment)
+    if (a == Alignment_)
         return;
-    m_alignment = a;
+    Alignment_ = a;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLHUDText::SetFontName(const std::string& name)
 {
-    if (name == m_font)
+    if (name == Font_)
         return;
-    m_font = name;
+    Font_ = name;
     NotifyChange(TGLChange::Appearance);
 }
 
@@ -30,10 +30,10 @@ void TGLHUDText::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLBaseSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLHUDText&>(source);
-    m_text = s.m_text;
-    m_font = s.m_font;
-    m_alignment = s.m_alignment;
-    m_FontSize = s.m_FontSize;
+    Text_ = s.Text_;
+    Font_ = s.Font_;
+    Alignment_ = s.Alignment_;
+    FontSize_ = s.FontSize_;
     ModulateColor = s.ModulateColor;
 }
 

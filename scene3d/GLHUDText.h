@@ -16,11 +16,11 @@ public:
 
     // Position.X and Position.Y: pixels from the view's top-left corner to the
     // text's anchor (its left, centre or right end on the first line's baseline).
-    const std::string& Text() const { return m_text; }
+    const std::string& Text() const { return Text_; }
     void SetText(const std::string& text);
-    THUDAlignment Alignment() const { return m_alignment; }
+    THUDAlignment Alignment() const { return Alignment_; }
     void SetAlignment(THUDAlignment a);
-    const std::string& FontName() const { return m_font; }
+    const std::string& FontName() const { return Font_; }
     void SetFontName(const std::string& name);
     SCENE3D_INT_PROPERTY(FontSize, 12)  // points
     TGLColor ModulateColor;
@@ -30,9 +30,9 @@ protected:
     void AssignProperties(const TGLBaseSceneObject& source) override;
 
 private:
-    std::string m_text;
-    std::string m_font = "Sans Serif";
-    THUDAlignment m_alignment = taLeftJustify;
+    std::string Text_;
+    std::string Font_ = "Sans Serif";
+    THUDAlignment Alignment_ = taLeftJustify;
 };
 
 }  // namespace scene3d

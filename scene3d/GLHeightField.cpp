@@ -21,55 +21,55 @@ int TGLSamplingScale::Count() const
 void TGLHeightField::SetXSamplingScale(double min, double max, double step)
 {
     const TGLSamplingScale s{float(min), float(max), float(step)};
-    if (s == m_x)
+    if (s == X_)
         return;
-    m_x = s;
-    if (m_onGetHeight)
+    X_ = s;
+    if (OnGetHeight_)
         Rebuild();
 }
 
 void TGLHeightField::SetYSamplingScale(double min, double max, double step)
 {
     const TGLSamplingScale s{float(min), float(max), float(step)};
-    if (s == m_y)
+    if (s == Y_)
         return;
-    m_y = s;
-    if (m_onGetHeight)
+    Y_ = s;
+    if (OnGetHeight_)
         Rebuild();
 }
 
 void TGLHeightField::SetOnGetHeight(GetHeightEvent callback)
 {
-    GetHeightEvent previous = std::move(m_onGetHeight);
-    m_onGetHeight = std::move(callback);
+    GetHeightEvent previous = std::move(OnGetHeight_);
+    OnGetHeight_ = std::move(callback);
     try {
         Rebuild();
     } catch (...) {
-        m_onGetHeight = std::move(previous);
+        OnGetHeight_ = std::move(previous);
         throw;
     }
 }
 
 void TGLHeightField::Rebuild()
 {
-    if (!m_onGetHeight) {
-        if (m_samples.empty())
+    if (!OnGetHeight_) {
+        if (Samples_.empty())
             return;
-        m_samples.clear();
-        m_samplesX = m_samplesY = 0;
+        Samples_.clear();
+        SamplesX_ = SamplesY_ = 0;
         NotifyChange(TGLChange::Appearance);
         return;
     }
-    const int nx = m_x.Count(), ny = m_y.Count();
+    const int nx = X_.Count(), ny = Y_.Count();
     std::vector<Sample> samples(std::size_t(nx) * std::size_t(ny));
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             Sample& s = samples[std::size_t(j) * nx + i];
-            s.x = float(double(m_x.Min) + i * double(m_x.Step));
-            s.y = float(double(m_y.Min) + j * double(m_y.Step));
+            s.x = float(double(X_.Min) + i * double(X_.Step));
+            s.y = float(double(Y_.Min) + j * double(Y_.Step));
             s.z = 0.0f;
             s.color = {1, 1, 1, 1};
-            m_onGetHeight(s.x, s.y, s.z, s.color);
+            OnGetHeight_(s.x, s.y, s.z, s.color);
         }
     // Normals from the neighbouring samples (one-sided at the borders).
     auto at = [&](int i, int j) -> const Sample& {
@@ -88,25 +88,25 @@ void TGLHeightField::Rebuild()
             s.ny = float(n.Y);
             s.nz = float(n.Z);
         }
-    m_samples = std::move(samples);
-    m_samplesX = nx;
-    m_samplesY = ny;
+    Samples_ = std::move(samples);
+    SamplesX_ = nx;
+    SamplesY_ = ny;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLHeightField::SetColorMode(THeightFieldColorMode mode)
 {
-    if (mode == m_colorMode)
+    if (mode == ColorMode_)
         return;
-    m_colorMode = mode;
+    ColorMode_ = mode;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLHeightField::SetTwoSided(bool value)
 {
-    if (value == m_twoSided)
+    if (value == TwoSided_)
         return;
-    m_twoSided = value;
+    TwoSided_ = value;
     NotifyChange(TGLChange::Appearance);
 }
 
@@ -114,14 +114,14 @@ void TGLHeightField::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLHeightField&>(source);
-    m_x = s.m_x;
-    m_y = s.m_y;
-    m_onGetHeight = s.m_onGetHeight;
-    m_colorMode = s.m_colorMode;
-    m_twoSided = s.m_twoSided;
-    m_samplesX = s.m_samplesX;
-    m_samplesY = s.m_samplesY;
-    m_samples = s.m_samples;
+    X_ = s.X_;
+    Y_ = s.Y_;
+    OnGetHeight_ = s.OnGetHeight_;
+    ColorMode_ = s.ColorMode_;
+    TwoSided_ = s.TwoSided_;
+    SamplesX_ = s.SamplesX_;
+    SamplesY_ = s.SamplesY_;
+    Samples_ = s.Samples_;
 }
 
 }  // namespace scene3d

@@ -26,21 +26,21 @@ public:
     // x, y in; height and colour out.
     using GetHeightEvent = std::function<void(float x, float y, float& z, TColorVector& color)>;
 
-    const TGLSamplingScale& XSamplingScale() const { return m_x; }
-    const TGLSamplingScale& YSamplingScale() const { return m_y; }
+    const TGLSamplingScale& XSamplingScale() const { return X_; }
+    const TGLSamplingScale& YSamplingScale() const { return Y_; }
     void SetXSamplingScale(double min, double max, double step);
     void SetYSamplingScale(double min, double max, double step);
 
     // Attaching samples the whole grid at once. When the callback raises, the
     // error leaves here and the previous callback and surface stay.
-    const GetHeightEvent& OnGetHeight() const { return m_onGetHeight; }
+    const GetHeightEvent& OnGetHeight() const { return OnGetHeight_; }
     void SetOnGetHeight(GetHeightEvent callback);
     // Samples the grid again (after the callback's own inputs changed).
     void Rebuild();
 
-    THeightFieldColorMode ColorMode() const { return m_colorMode; }
+    THeightFieldColorMode ColorMode() const { return ColorMode_; }
     void SetColorMode(THeightFieldColorMode mode);
-    bool TwoSided() const { return m_twoSided; }
+    bool TwoSided() const { return TwoSided_; }
     void SetTwoSided(bool value);
 
     // The sampled surface: Count() x-samples by Count() y-samples, x fastest.
@@ -49,21 +49,21 @@ public:
         float nx, ny, nz;
         TColorVector color;
     };
-    int SamplesX() const { return m_samplesX; }
-    int SamplesY() const { return m_samplesY; }
-    const std::vector<Sample>& Samples() const { return m_samples; }
+    int SamplesX() const { return SamplesX_; }
+    int SamplesY() const { return SamplesY_; }
+    const std::vector<Sample>& Samples() const { return Samples_; }
 
     SCENE3D_CONCRETE(TGLHeightField)
 protected:
     void AssignProperties(const TGLBaseSceneObject& source) override;
 
 private:
-    TGLSamplingScale m_x, m_y;
-    GetHeightEvent m_onGetHeight;
-    THeightFieldColorMode m_colorMode = hfcmNone;
-    bool m_twoSided = false;
-    int m_samplesX = 0, m_samplesY = 0;
-    std::vector<Sample> m_samples;
+    TGLSamplingScale X_, Y_;
+    GetHeightEvent OnGetHeight_;
+    THeightFieldColorMode ColorMode_ = hfcmNone;
+    bool TwoSided_ = false;
+    int SamplesX_ = 0, SamplesY_ = 0;
+    std::vector<Sample> Samples_;
 };
 
 }  // namespace scene3d

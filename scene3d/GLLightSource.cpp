@@ -3,26 +3,24 @@
 namespace scene3d {
 
 TGLLightSource::TGLLightSource()
-    : SpotDirection(this, TGLChange::Appearance, 0, 0, -1),
-      Ambient(this, {0, 0, 0, 1}),
-      Diffuse(this, {1, 1, 1, 1}),
+    : SpotDirection(this, TGLChange::Appearance, 0, 0, -1), Ambient(this, {0, 0, 0, 1}), Diffuse(this, {1, 1, 1, 1}),
       Specular(this, {1, 1, 1, 1})
 {
 }
 
 void TGLLightSource::SetLightStyle(TLightStyle style)
 {
-    if (style == m_style)
+    if (style == Style_)
         return;
-    m_style = style;
+    Style_ = style;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLLightSource::SetShining(bool value)
 {
-    if (value == m_shining)
+    if (value == Shining_)
         return;
-    m_shining = value;
+    Shining_ = value;
     NotifyChange(TGLChange::Appearance);
 }
 
@@ -34,13 +32,13 @@ void TGLLightSource::AssignProperties(const TGLBaseSceneObject& source)
     Ambient = s.Ambient;
     Diffuse = s.Diffuse;
     Specular = s.Specular;
-    m_SpotCutOff = s.m_SpotCutOff;
-    m_SpotExponent = s.m_SpotExponent;
-    m_ConstAttenuation = s.m_ConstAttenuation;
-    m_LinearAttenuation = s.m_LinearAttenuation;
-    m_QuadraticAttenuation = s.m_QuadraticAttenuation;
-    m_style = s.m_style;
-    m_shining = s.m_shining;
+    SpotCutOff_ = s.SpotCutOff_;
+    SpotExponent_ = s.SpotExponent_;
+    ConstAttenuation_ = s.ConstAttenuation_;
+    LinearAttenuation_ = s.LinearAttenuation_;
+    QuadraticAttenuation_ = s.QuadraticAttenuation_;
+    Style_ = s.Style_;
+    Shining_ = s.Shining_;
 }
 
 }  // namespace scene3d

@@ -10,9 +10,9 @@ class TGLLightSource : public TGLBaseSceneObject {
 public:
     TGLLightSource();
 
-    TLightStyle LightStyle() const { return m_style; }
+    TLightStyle LightStyle() const { return Style_; }
     void SetLightStyle(TLightStyle style);
-    bool Shining() const { return m_shining; }
+    bool Shining() const { return Shining_; }
     void SetShining(bool value);
 
     // For lsSpot: the axis of the cone in the light's frame; a zero vector, or a
@@ -32,8 +32,8 @@ protected:
     void AssignProperties(const TGLBaseSceneObject& source) override;
 
 private:
-    TLightStyle m_style = lsSpot;
-    bool m_shining = true;
+    TLightStyle Style_ = lsSpot;
+    bool Shining_ = true;
 };
 
 }  // namespace scene3d

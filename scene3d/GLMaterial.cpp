@@ -8,11 +8,8 @@ TColorVector ColorFromWinColor(unsigned int c)
 }
 
 TGLFaceProperties::TGLFaceProperties(TGLChangeSink* owner)
-    : Ambient(owner, {0.2f, 0.2f, 0.2f, 1.0f}),
-      Diffuse(owner, {0.8f, 0.8f, 0.8f, 1.0f}),
-      Emission(owner, {0.0f, 0.0f, 0.0f, 1.0f}),
-      Specular(owner, {0.0f, 0.0f, 0.0f, 1.0f}),
-      m_owner(owner)
+    : Ambient(owner, {0.2f, 0.2f, 0.2f, 1.0f}), Diffuse(owner, {0.8f, 0.8f, 0.8f, 1.0f}),
+      Emission(owner, {0.0f, 0.0f, 0.0f, 1.0f}), Specular(owner, {0.0f, 0.0f, 0.0f, 1.0f}), Owner_(owner)
 {
 }
 
@@ -22,22 +19,22 @@ TGLFaceProperties& TGLFaceProperties::operator=(const TGLFaceProperties& other)
     Diffuse = other.Diffuse;
     Emission = other.Emission;
     Specular = other.Specular;
-    SetShininess(other.m_shininess);
+    SetShininess(other.Shininess_);
     return *this;
 }
 
 void TGLFaceProperties::SetShininess(int value)
 {
-    if (value == m_shininess)
+    if (value == Shininess_)
         return;
-    m_shininess = value;
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Shininess_ = value;
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
 void TGLFaceProperties::Rebind(TGLChangeSink* owner)
 {
-    m_owner = owner;
+    Owner_ = owner;
     Ambient.Rebind(owner);
     Diffuse.Rebind(owner);
     Emission.Rebind(owner);
@@ -50,87 +47,87 @@ void TGLPicture::Assign(const QImage& image)
         Clear();
         return;
     }
-    m_image = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGBA8888));
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Image_ = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGBA8888));
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
 void TGLPicture::Share(const TGLPicture& other)
 {
-    if (other.m_image == m_image && other.m_fileName == m_fileName)
+    if (other.Image_ == Image_ && other.FileName_ == FileName_)
         return;
-    m_image = other.m_image;
-    m_fileName = other.m_fileName;
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Image_ = other.Image_;
+    FileName_ = other.FileName_;
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
 void TGLPicture::Clear()
 {
-    if (!m_image && m_fileName.empty())
+    if (!Image_ && FileName_.empty())
         return;
-    m_image.reset();
-    m_fileName.clear();
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Image_.reset();
+    FileName_.clear();
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
-TGLTexture::TGLTexture(TGLChangeSink* owner) : Image(owner), m_owner(owner) {}
+TGLTexture::TGLTexture(TGLChangeSink* owner) : Image(owner), Owner_(owner) {}
 
 TGLTexture& TGLTexture::operator=(const TGLTexture& other)
 {
-    SetDisabled(other.m_disabled);
-    SetTextureMode(other.m_mode);
+    SetDisabled(other.Disabled_);
+    SetTextureMode(other.Mode_);
     Image.Share(other.Image);
     return *this;
 }
 
 void TGLTexture::SetDisabled(bool value)
 {
-    if (value == m_disabled)
+    if (value == Disabled_)
         return;
-    m_disabled = value;
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Disabled_ = value;
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
 void TGLTexture::SetTextureMode(TGLTextureMode mode)
 {
-    if (mode == m_mode)
+    if (mode == Mode_)
         return;
-    m_mode = mode;
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Mode_ = mode;
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
 void TGLTexture::Rebind(TGLChangeSink* owner)
 {
-    m_owner = owner;
+    Owner_ = owner;
     Image.Rebind(owner);
 }
 
-TGLMaterial::TGLMaterial(TGLChangeSink* owner) : FrontProperties(owner), Texture(owner), m_owner(owner) {}
+TGLMaterial::TGLMaterial(TGLChangeSink* owner) : FrontProperties(owner), Texture(owner), Owner_(owner) {}
 
 TGLMaterial& TGLMaterial::operator=(const TGLMaterial& other)
 {
     FrontProperties = other.FrontProperties;
     Texture = other.Texture;
-    SetBlendingMode(other.m_blending);
+    SetBlendingMode(other.Blending_);
     return *this;
 }
 
 void TGLMaterial::SetBlendingMode(TBlendingMode mode)
 {
-    if (mode == m_blending)
+    if (mode == Blending_)
         return;
-    m_blending = mode;
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Blending_ = mode;
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
 void TGLMaterial::Rebind(TGLChangeSink* owner)
 {
-    m_owner = owner;
+    Owner_ = owner;
     FrontProperties.Rebind(owner);
     Texture.Rebind(owner);
 }

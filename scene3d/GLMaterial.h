@@ -26,14 +26,14 @@ public:
     TGLColor Diffuse;
     TGLColor Emission;
     TGLColor Specular;
-    int Shininess() const { return m_shininess; }
+    int Shininess() const { return Shininess_; }
     void SetShininess(int value);
 
     void Rebind(TGLChangeSink* owner);
 
 private:
-    TGLChangeSink* m_owner;
-    int m_shininess = 0;
+    TGLChangeSink* Owner_;
+    int Shininess_ = 0;
 };
 
 // A decoded picture: RGBA, 8 bits per channel, top row first.
@@ -50,20 +50,20 @@ public:
     void Share(const TGLPicture& other);
     void Clear();
 
-    bool Empty() const { return !m_image; }
-    int Width() const { return m_image ? m_image->width() : 0; }
-    int Height() const { return m_image ? m_image->height() : 0; }
-    const std::string& FileName() const { return m_fileName; }
+    bool Empty() const { return !Image_; }
+    int Width() const { return Image_ ? Image_->width() : 0; }
+    int Height() const { return Image_ ? Image_->height() : 0; }
+    const std::string& FileName() const { return FileName_; }
     // Shared and immutable, so the renderer can cache its GPU copy by identity.
-    const std::shared_ptr<const QImage>& Image() const { return m_image; }
+    const std::shared_ptr<const QImage>& Image() const { return Image_; }
 
-    void Rebind(TGLChangeSink* owner) { m_owner = owner; }
-    explicit TGLPicture(TGLChangeSink* owner = nullptr) : m_owner(owner) {}
+    void Rebind(TGLChangeSink* owner) { Owner_ = owner; }
+    explicit TGLPicture(TGLChangeSink* owner = nullptr) : Owner_(owner) {}
 
 private:
-    TGLChangeSink* m_owner;
-    std::shared_ptr<const QImage> m_image;
-    std::string m_fileName;
+    TGLChangeSink* Owner_;
+    std::shared_ptr<const QImage> Image_;
+    std::string FileName_;
 };
 
 // The most pixels a texture may have (64 MiB as RGBA, 4096 x 4096): more than a
@@ -86,18 +86,18 @@ public:
 
     // A texture is off until it is enabled; an enabled texture with no image draws
     // as untextured.
-    bool Disabled() const { return m_disabled; }
+    bool Disabled() const { return Disabled_; }
     void SetDisabled(bool value);
-    TGLTextureMode TextureMode() const { return m_mode; }
+    TGLTextureMode TextureMode() const { return Mode_; }
     void SetTextureMode(TGLTextureMode mode);
     TGLPicture Image;
 
     void Rebind(TGLChangeSink* owner);
 
 private:
-    TGLChangeSink* m_owner;
-    bool m_disabled = true;
-    TGLTextureMode m_mode = tmDecal;
+    TGLChangeSink* Owner_;
+    bool Disabled_ = true;
+    TGLTextureMode Mode_ = tmDecal;
 };
 
 class TGLMaterial {
@@ -108,14 +108,14 @@ public:
 
     TGLFaceProperties FrontProperties;
     TGLTexture Texture;
-    TBlendingMode BlendingMode() const { return m_blending; }
+    TBlendingMode BlendingMode() const { return Blending_; }
     void SetBlendingMode(TBlendingMode mode);
 
     void Rebind(TGLChangeSink* owner);
 
 private:
-    TGLChangeSink* m_owner;
-    TBlendingMode m_blending = bmOpaque;
+    TGLChangeSink* Owner_;
+    TBlendingMode Blending_ = bmOpaque;
 };
 
 }  // namespace scene3d

@@ -8,115 +8,115 @@ void TGLDummyCube::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLBaseSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLDummyCube&>(source);
-    m_CubeSize = s.m_CubeSize;
+    CubeSize_ = s.CubeSize_;
 }
 
 void TGLPlane::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLPlane&>(source);
-    m_Width = s.m_Width;
-    m_Height = s.m_Height;
-    m_XTiles = s.m_XTiles;
-    m_YTiles = s.m_YTiles;
+    Width_ = s.Width_;
+    Height_ = s.Height_;
+    XTiles_ = s.XTiles_;
+    YTiles_ = s.YTiles_;
 }
 
 void TGLCube::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLCube&>(source);
-    m_CubeWidth = s.m_CubeWidth;
-    m_CubeHeight = s.m_CubeHeight;
-    m_CubeDepth = s.m_CubeDepth;
+    CubeWidth_ = s.CubeWidth_;
+    CubeHeight_ = s.CubeHeight_;
+    CubeDepth_ = s.CubeDepth_;
 }
 
 void TGLCylinder::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLCylinder&>(source);
-    m_BottomRadius = s.m_BottomRadius;
-    m_TopRadius = s.m_TopRadius;
-    m_Height = s.m_Height;
-    m_Slices = s.m_Slices;
-    m_Stacks = s.m_Stacks;
+    BottomRadius_ = s.BottomRadius_;
+    TopRadius_ = s.TopRadius_;
+    Height_ = s.Height_;
+    Slices_ = s.Slices_;
+    Stacks_ = s.Stacks_;
 }
 
 void TGLSphere::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLSphere&>(source);
-    m_Radius = s.m_Radius;
-    m_Slices = s.m_Slices;
-    m_Stacks = s.m_Stacks;
+    Radius_ = s.Radius_;
+    Slices_ = s.Slices_;
+    Stacks_ = s.Stacks_;
 }
 
 void TGLArrowLine::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLArrowLine&>(source);
-    m_Height = s.m_Height;
-    m_BottomRadius = s.m_BottomRadius;
-    m_TopRadius = s.m_TopRadius;
-    m_TopArrowHeadHeight = s.m_TopArrowHeadHeight;
-    m_TopArrowHeadRadius = s.m_TopArrowHeadRadius;
-    m_BottomArrowHeadHeight = s.m_BottomArrowHeadHeight;
-    m_BottomArrowHeadRadius = s.m_BottomArrowHeadRadius;
-    m_Slices = s.m_Slices;
-    m_Parts = s.m_Parts;
+    Height_ = s.Height_;
+    BottomRadius_ = s.BottomRadius_;
+    TopRadius_ = s.TopRadius_;
+    TopArrowHeadHeight_ = s.TopArrowHeadHeight_;
+    TopArrowHeadRadius_ = s.TopArrowHeadRadius_;
+    BottomArrowHeadHeight_ = s.BottomArrowHeadHeight_;
+    BottomArrowHeadRadius_ = s.BottomArrowHeadRadius_;
+    Slices_ = s.Slices_;
+    Parts_ = s.Parts_;
 }
 
 TGLLinesNodes& TGLLinesNodes::operator=(const TGLLinesNodes& other)
 {
-    m_nodes.clear();
-    for (const auto& n : other.m_nodes)
-        m_nodes.push_back(std::make_unique<TGLCoordinates>(m_owner, TGLChange::Appearance, n->X(), n->Y(), n->Z()));
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Nodes_.clear();
+    for (const auto& n : other.Nodes_)
+        Nodes_.push_back(std::make_unique<TGLCoordinates>(Owner_, TGLChange::Appearance, n->X(), n->Y(), n->Z()));
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
     return *this;
 }
 
 TGLCoordinates& TGLLinesNodes::Add(double x, double y, double z)
 {
-    m_nodes.push_back(std::make_unique<TGLCoordinates>(m_owner, TGLChange::Appearance, x, y, z));
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
-    return *m_nodes.back();
+    Nodes_.push_back(std::make_unique<TGLCoordinates>(Owner_, TGLChange::Appearance, x, y, z));
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
+    return *Nodes_.back();
 }
 
 TGLCoordinates& TGLLinesNodes::operator[](int index)
 {
-    PLATFORM_ASSERT(index >= 0 && index < int(m_nodes.size()));
-    return *m_nodes[std::size_t(index)];
+    PLATFORM_ASSERT(index >= 0 && index < int(Nodes_.size()));
+    return *Nodes_[std::size_t(index)];
 }
 
 const TGLCoordinates& TGLLinesNodes::operator[](int index) const
 {
-    PLATFORM_ASSERT(index >= 0 && index < int(m_nodes.size()));
-    return *m_nodes[std::size_t(index)];
+    PLATFORM_ASSERT(index >= 0 && index < int(Nodes_.size()));
+    return *Nodes_[std::size_t(index)];
 }
 
 void TGLLinesNodes::Clear()
 {
-    if (m_nodes.empty())
+    if (Nodes_.empty())
         return;
-    m_nodes.clear();
-    if (m_owner)
-        m_owner->NotifyChange(TGLChange::Appearance);
+    Nodes_.clear();
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
 void TGLLines::SetLinePattern(unsigned short pattern)
 {
-    if (pattern == m_pattern)
+    if (pattern == Pattern_)
         return;
-    m_pattern = pattern;
+    Pattern_ = pattern;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLLines::SetNodesAspect(TLineNodesAspect aspect)
 {
-    if (aspect == m_aspect)
+    if (aspect == Aspect_)
         return;
-    m_aspect = aspect;
+    Aspect_ = aspect;
     NotifyChange(TGLChange::Appearance);
 }
 
@@ -126,10 +126,10 @@ void TGLLines::AssignProperties(const TGLBaseSceneObject& source)
     const auto& s = static_cast<const TGLLines&>(source);
     Nodes = s.Nodes;
     LineColor = s.LineColor;
-    m_pattern = s.m_pattern;
-    m_aspect = s.m_aspect;
-    m_LineWidth = s.m_LineWidth;
-    m_NodeSize = s.m_NodeSize;
+    Pattern_ = s.Pattern_;
+    Aspect_ = s.Aspect_;
+    LineWidth_ = s.LineWidth_;
+    NodeSize_ = s.NodeSize_;
 }
 
 }  // namespace scene3d

@@ -8,37 +8,37 @@
 namespace scene3d {
 
 // Declares a float property with a getter and a setter that notifies on change.
-#define SCENE3D_FLOAT_PROPERTY(Name, initial)       \
-public:                                             \
-    float Name() const { return m_##Name; }         \
-    void Set##Name(double value)                    \
-    {                                               \
-        const float v = float(value);               \
-        if (v == m_##Name)                          \
-            return;                                 \
-        m_##Name = v;                               \
-        NotifyChange(TGLChange::Appearance);        \
-    }                                               \
-                                                    \
-private:                                            \
-    float m_##Name = initial;                       \
-                                                    \
+#define SCENE3D_FLOAT_PROPERTY(Name, initial)                                                                          \
+public:                                                                                                                \
+    float Name() const { return Name##_; }                                                                             \
+    void Set##Name(double value)                                                                                       \
+    {                                                                                                                  \
+        const float v = float(value);                                                                                  \
+        if (v == Name##_)                                                                                              \
+            return;                                                                                                    \
+        Name##_ = v;                                                                                                   \
+        NotifyChange(TGLChange::Appearance);                                                                           \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    float Name##_ = initial;                                                                                           \
+                                                                                                                       \
 public:
 
-#define SCENE3D_INT_PROPERTY(Name, initial)         \
-public:                                             \
-    int Name() const { return m_##Name; }           \
-    void Set##Name(int value)                       \
-    {                                               \
-        if (value == m_##Name)                      \
-            return;                                 \
-        m_##Name = value;                           \
-        NotifyChange(TGLChange::Appearance);        \
-    }                                               \
-                                                    \
-private:                                            \
-    int m_##Name = initial;                         \
-                                                    \
+#define SCENE3D_INT_PROPERTY(Name, initial)                                                                            \
+public:                                                                                                                \
+    int Name() const { return Name##_; }                                                                               \
+    void Set##Name(int value)                                                                                          \
+    {                                                                                                                  \
+        if (value == Name##_)                                                                                          \
+            return;                                                                                                    \
+        Name##_ = value;                                                                                               \
+        NotifyChange(TGLChange::Appearance);                                                                           \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    int Name##_ = initial;                                                                                             \
+                                                                                                                       \
 public:
 
 // An invisible group: a parent for other objects and a camera target.
@@ -121,11 +121,11 @@ class TGLLines;
 // The node list of a line: 0-based points in the line's own frame.
 class TGLLinesNodes {
 public:
-    explicit TGLLinesNodes(TGLChangeSink* owner) : m_owner(owner) {}
+    explicit TGLLinesNodes(TGLChangeSink* owner) : Owner_(owner) {}
     TGLLinesNodes(const TGLLinesNodes&) = delete;
     TGLLinesNodes& operator=(const TGLLinesNodes& other);
 
-    int Count() const { return int(m_nodes.size()); }
+    int Count() const { return int(Nodes_.size()); }
     // Adds a node and returns it.
     TGLCoordinates& Add(double x, double y, double z);
     // An index out of range is an assertion.
@@ -134,8 +134,8 @@ public:
     void Clear();
 
 private:
-    TGLChangeSink* m_owner;
-    std::vector<std::unique_ptr<TGLCoordinates>> m_nodes;
+    TGLChangeSink* Owner_;
+    std::vector<std::unique_ptr<TGLCoordinates>> Nodes_;
 };
 
 // A polyline through its nodes, unlit, in LineColor, LineWidth pixels wide and
@@ -145,9 +145,9 @@ public:
     TGLLines() : Nodes(this), LineColor(this, {1, 1, 1, 1}) {}
     TGLLinesNodes Nodes;
     TGLColor LineColor;
-    unsigned short LinePattern() const { return m_pattern; }
+    unsigned short LinePattern() const { return Pattern_; }
     void SetLinePattern(unsigned short pattern);
-    TLineNodesAspect NodesAspect() const { return m_aspect; }
+    TLineNodesAspect NodesAspect() const { return Aspect_; }
     void SetNodesAspect(TLineNodesAspect aspect);
     void AddNode(double x, double y, double z) { Nodes.Add(x, y, z); }
     SCENE3D_FLOAT_PROPERTY(LineWidth, 2.0f)
@@ -157,8 +157,8 @@ protected:
     void AssignProperties(const TGLBaseSceneObject& source) override;
 
 private:
-    unsigned short m_pattern = 0xFFFF;
-    TLineNodesAspect m_aspect = lnaAxes;
+    unsigned short Pattern_ = 0xFFFF;
+    TLineNodesAspect Aspect_ = lnaAxes;
 };
 
 }  // namespace scene3d

@@ -21,51 +21,51 @@ TGLOffscreenRenderer::TGLOffscreenRenderer()
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
     format.setVersion(2, 1);
     format.setDepthBufferSize(24);
-    m_context = std::make_unique<QOpenGLContext>();
-    m_context->setFormat(format);
-    m_surface = std::make_unique<QOffscreenSurface>();
-    m_surface->setFormat(format);
-    m_surface->create();
-    if (!m_context->create() || !m_surface->isValid() || !m_context->makeCurrent(m_surface.get()))
+    Context_ = std::make_unique<QOpenGLContext>();
+    Context_->setFormat(format);
+    Surface_ = std::make_unique<QOffscreenSurface>();
+    Surface_->setFormat(format);
+    Surface_->create();
+    if (!Context_->create() || !Surface_->isValid() || !Context_->makeCurrent(Surface_.get()))
         throw platform::Exception("No OpenGL context could be created: the 3D view is not available.");
     std::string reason;
     if (!TGLRenderer::CheckCurrentContext(reason)) {
-        m_context->doneCurrent();
+        Context_->doneCurrent();
         throw platform::Exception(reason);
     }
 }
 
 TGLOffscreenRenderer::~TGLOffscreenRenderer()
 {
-    if (m_context->makeCurrent(m_surface.get())) {
-        m_renderer.ReleaseResources();
-        m_fbo.reset();
-        m_context->doneCurrent();
+    if (Context_->makeCurrent(Surface_.get())) {
+        Renderer_.ReleaseResources();
+        Fbo_.reset();
+        Context_->doneCurrent();
     }
 }
 
 void TGLOffscreenRenderer::Render(const TGLScene* scene, const TGLCamera* camera, int width, int height)
 {
-    m_context->makeCurrent(m_surface.get());
-    if (!m_fbo || m_fbo->width() != width || m_fbo->height() != height)
-        m_fbo = std::make_unique<QOpenGLFramebufferObject>(width, height,
-                                                           QOpenGLFramebufferObject::CombinedDepthStencil);
-    m_fbo->bind();
-    m_renderer.Render(scene, camera, Buffer, width, height);
-    if (!m_renderer.OverlayObjects().empty()) {
+    Context_->makeCurrent(Surface_.get());
+    if (!Fbo_ || Fbo_->width() != width || Fbo_->height() != height)
+        Fbo_ =
+            std::make_unique<QOpenGLFramebufferObject>(width, height, QOpenGLFramebufferObject::CombinedDepthStencil);
+    Fbo_->bind();
+    Renderer_.Render(scene, camera, Buffer, width, height);
+    if (!Renderer_.OverlayObjects().empty()) {
         QOpenGLPaintDevice device(width, height);
         QPainter painter(&device);
-        m_renderer.PaintOverlay(painter);
+        Renderer_.PaintOverlay(painter);
     }
     glFinish();
 }
 
 QImage TGLOffscreenRenderer::Image()
 {
-    if (!m_fbo)
+    if (!Fbo_)
         return {};
-    m_context->makeCurrent(m_surface.get());
-    return m_fbo->toImage();
+    Context_->makeCurrent(Surface_.get());
+    return Fbo_->toImage();
 }
 
 QImage TGLOffscreenRenderer::RenderToImage(const TGLScene* scene, const TGLCamera* camera, int width, int height)

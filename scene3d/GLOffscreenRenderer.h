@@ -31,13 +31,13 @@ public:
     // Render, then Image.
     QImage RenderToImage(const TGLScene* scene, const TGLCamera* camera, int width, int height);
 
-    TGLRenderer& Renderer() { return m_renderer; }
+    TGLRenderer& Renderer() { return Renderer_; }
 
 private:
-    std::unique_ptr<QOpenGLContext> m_context;
-    std::unique_ptr<QOffscreenSurface> m_surface;
-    std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
-    TGLRenderer m_renderer;
+    std::unique_ptr<QOpenGLContext> Context_;
+    std::unique_ptr<QOffscreenSurface> Surface_;
+    std::unique_ptr<QOpenGLFramebufferObject> Fbo_;
+    TGLRenderer Renderer_;
 };
 
 }  // namespace scene3d

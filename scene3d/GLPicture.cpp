@@ -13,8 +13,8 @@
 #include <fstream>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "scene3d/GLErrors.h"
 
@@ -298,7 +298,7 @@ void TGLPicture::LoadFromFile(const std::string& fileName)
     else
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
     Assign(image);
-    m_fileName = fileName;
+    FileName_ = fileName;
 }
 
 }  // namespace scene3d

@@ -246,7 +246,7 @@ constexpr double kGlyphPixels = 100.0;
 void GLAPIENTRY TessBegin(GLenum type) { glBegin(type); }
 void GLAPIENTRY TessVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
 void GLAPIENTRY TessEnd() { glEnd(); }
-void GLAPIENTRY TessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* user)
+void GLAPIENTRY TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* user)
 {
     // New points where outlines cross; kept alive until the outline is done.
     auto* store = static_cast<std::vector<std::unique_ptr<GLdouble[]>>*>(user);
@@ -365,8 +365,8 @@ bool TGLRenderer::CheckCurrentContext(std::string& reason)
     glGetIntegerv(0x9126 /* GL_CONTEXT_PROFILE_MASK */, &profile);
     glGetError();
     if (profile & 0x1 /* GL_CONTEXT_CORE_PROFILE_BIT */) {
-        reason = std::string("The OpenGL context (") + reinterpret_cast<const char*>(version) +
-                 ") offers no fixed-function pipeline.";
+        reason = std::string("The OpenGL context (") + reinterpret_cast<const char*>(version)
+            + ") offers no fixed-function pipeline.";
         return false;
     }
     return true;
@@ -377,8 +377,8 @@ bool TGLRenderer::BindPicture(const TGLPicture& picture)
     const std::shared_ptr<const QImage>& image = picture.Image();
     if (!image || image->isNull())
         return false;
-    auto it = m_textures.find(image.get());
-    if (it == m_textures.end()) {
+    auto it = Textures_.find(image.get());
+    if (it == Textures_.end()) {
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
         QImage upload = image->convertToFormat(QImage::Format_RGBA8888);
@@ -397,7 +397,7 @@ bool TGLRenderer::BindPicture(const TGLPicture& picture)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width(), upload.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      upload.constBits());
-        it = m_textures.emplace(image.get(), TextureEntry{image, id}).first;
+        it = Textures_.emplace(image.get(), TextureEntry{image, id}).first;
     }
     glBindTexture(GL_TEXTURE_2D, it->second.id);
     return true;
@@ -405,11 +405,11 @@ bool TGLRenderer::BindPicture(const TGLPicture& picture)
 
 void TGLRenderer::PurgeUnusedTextures()
 {
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
+    for (auto it = Textures_.begin(); it != Textures_.end();) {
         // Only the cache still holds the image: no material uses it any more.
         if (it->second.image.use_count() == 1) {
             glDeleteTextures(1, &it->second.id);
-            it = m_textures.erase(it);
+            it = Textures_.erase(it);
         } else {
             ++it;
         }
@@ -418,9 +418,9 @@ void TGLRenderer::PurgeUnusedTextures()
 
 void TGLRenderer::ReleaseResources()
 {
-    for (auto& [image, entry] : m_textures)
+    for (auto& [image, entry] : Textures_)
         glDeleteTextures(1, &entry.id);
-    m_textures.clear();
+    Textures_.clear();
 }
 
 void TGLRenderer::Collect(const TGLBaseSceneObject& node, const TMatrix4& parent, const TVector3& eye)
@@ -431,17 +431,17 @@ void TGLRenderer::Collect(const TGLBaseSceneObject& node, const TMatrix4& parent
             continue;
         const TMatrix4 m = parent * child.LocalMatrix();
         if (dynamic_cast<const TGLHUDText*>(&child)) {
-            m_overlay.push_back(&child);
+            Overlay_.push_back(&child);
         } else if (dynamic_cast<const TGLLightSource*>(&child)) {
-            m_lights.push_back({&child, m, 0.0});
+            Lights_.push_back({&child, m, 0.0});
         } else if (child.HasGeometry()) {
             const TVector3 at{m(0, 3), m(1, 3), m(2, 3)};
             const DrawItem item{&child, m, Length(at - eye)};
             const auto* so = static_cast<const TGLSceneObject*>(&child);
             if (so->Material.BlendingMode() == bmOpaque)
-                m_opaque.push_back(item);
+                Opaque_.push_back(item);
             else
-                m_blended.push_back(item);
+                Blended_.push_back(item);
         }
         Collect(child, m, eye);
     }
@@ -450,7 +450,7 @@ void TGLRenderer::Collect(const TGLBaseSceneObject& node, const TMatrix4& parent
 void TGLRenderer::SetupLights(const TMatrix4& view)
 {
     int index = 0;
-    for (const DrawItem& item : m_lights) {
+    for (const DrawItem& item : Lights_) {
         const auto& light = static_cast<const TGLLightSource&>(*item.object);
         if (!light.Shining() || index >= 8)
             continue;
@@ -501,8 +501,8 @@ void TGLRenderer::ApplyMaterial(const TGLSceneObject& object)
     if (!mat.Texture.Disabled() && BindPicture(mat.Texture.Image)) {
         glEnable(GL_TEXTURE_2D);
         const GLint mode = mat.Texture.TextureMode() == tmModulate ? GL_MODULATE
-                           : mat.Texture.TextureMode() == tmReplace ? GL_REPLACE
-                                                                     : GL_DECAL;
+            : mat.Texture.TextureMode() == tmReplace               ? GL_REPLACE
+                                                                   : GL_DECAL;
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
     } else {
         glDisable(GL_TEXTURE_2D);
@@ -524,18 +524,18 @@ void TGLRenderer::ApplyMaterial(const TGLSceneObject& object)
 
 void TGLRenderer::DrawItemNow(const DrawItem& item, const TMatrix4& view)
 {
-    auto routine = m_routines.find(std::type_index(typeid(*item.object)));
-    if (routine == m_routines.end())
+    auto routine = Routines_.find(std::type_index(typeid(*item.object)));
+    if (routine == Routines_.end())
         return;
     glLoadMatrixd((view * item.matrix).m.data());
     ApplyMaterial(static_cast<const TGLSceneObject&>(*item.object));
     routine->second(*this, *item.object);
-    ++m_drawn;
+    ++Drawn_;
 }
 
 void TGLRenderer::PaintOverlay(QPainter& painter) const
 {
-    for (const TGLBaseSceneObject* o : m_overlay) {
+    for (const TGLBaseSceneObject* o : Overlay_) {
         const auto& hud = static_cast<const TGLHUDText&>(*o);
         if (hud.Text().empty())
             continue;
@@ -563,8 +563,8 @@ void TGLRenderer::PaintOverlay(QPainter& painter) const
 void TGLRenderer::Render(const TGLScene* scene, const TGLCamera* camera, const TGLSceneBuffer& buffer, int width,
                          int height)
 {
-    m_drawn = 0;
-    m_overlay.clear();
+    Drawn_ = 0;
+    Overlay_.clear();
     width = std::max(width, 1);
     height = std::max(height, 1);
     glViewport(0, 0, width, height);
@@ -606,24 +606,24 @@ void TGLRenderer::Render(const TGLScene* scene, const TGLCamera* camera, const T
         glDisable(GL_FOG);
     }
 
-    m_opaque.clear();
-    m_blended.clear();
-    m_lights.clear();
-    m_overlay.clear();
+    Opaque_.clear();
+    Blended_.clear();
+    Lights_.clear();
+    Overlay_.clear();
     const TVector3 eye = camera->AbsolutePosition();
     const TGLBaseSceneObject& root = scene->Objects();
     if (root.Visible())
         Collect(root, root.LocalMatrix(), eye);
     SetupLights(view);
 
-    for (const DrawItem& item : m_opaque)
+    for (const DrawItem& item : Opaque_)
         DrawItemNow(item, view);
-    if (!m_blended.empty()) {
+    if (!Blended_.empty()) {
         // Blended objects see the opaque ones but do not hide each other.
-        std::stable_sort(m_blended.begin(), m_blended.end(),
+        std::stable_sort(Blended_.begin(), Blended_.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         glDepthMask(GL_FALSE);
-        for (const DrawItem& item : m_blended)
+        for (const DrawItem& item : Blended_)
             DrawItemNow(item, view);
         glDepthMask(GL_TRUE);
     }

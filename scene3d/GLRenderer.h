@@ -44,7 +44,7 @@ public:
     template <class T>
     void RegisterKind(DrawRoutine routine)
     {
-        m_routines[std::type_index(typeid(T))] = std::move(routine);
+        Routines_[std::type_index(typeid(T))] = std::move(routine);
     }
 
     // Binds the picture as the current 2D texture, uploading it on first use;
@@ -53,11 +53,11 @@ public:
 
     // Head-up texts of the last frame, in tree order; PaintOverlay draws them
     // with a painter on the same picture after Render.
-    const std::vector<const TGLBaseSceneObject*>& OverlayObjects() const { return m_overlay; }
+    const std::vector<const TGLBaseSceneObject*>& OverlayObjects() const { return Overlay_; }
     void PaintOverlay(QPainter& painter) const;
 
-    int ObjectsDrawnLastFrame() const { return m_drawn; }
-    int TexturesUploaded() const { return int(m_textures.size()); }
+    int ObjectsDrawnLastFrame() const { return Drawn_; }
+    int TexturesUploaded() const { return int(Textures_.size()); }
 
 private:
     struct DrawItem {
@@ -75,13 +75,13 @@ private:
         std::shared_ptr<const QImage> image;
         unsigned int id = 0;
     };
-    std::unordered_map<std::type_index, DrawRoutine> m_routines;
-    std::unordered_map<const QImage*, TextureEntry> m_textures;
-    std::vector<DrawItem> m_opaque;
-    std::vector<DrawItem> m_blended;
-    std::vector<DrawItem> m_lights;
-    std::vector<const TGLBaseSceneObject*> m_overlay;
-    int m_drawn = 0;
+    std::unordered_map<std::type_index, DrawRoutine> Routines_;
+    std::unordered_map<const QImage*, TextureEntry> Textures_;
+    std::vector<DrawItem> Opaque_;
+    std::vector<DrawItem> Blended_;
+    std::vector<DrawItem> Lights_;
+    std::vector<const TGLBaseSceneObject*> Overlay_;
+    int Drawn_ = 0;
 };
 
 }  // namespace scene3d

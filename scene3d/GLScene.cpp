@@ -5,38 +5,38 @@
 namespace scene3d {
 
 TGLScene::TGLScene()
-    : m_objects(std::make_unique<TGLSceneRootObject>()), m_cameras(std::make_unique<TGLSceneRootObject>())
+    : Objects_(std::make_unique<TGLSceneRootObject>()), Cameras_(std::make_unique<TGLSceneRootObject>())
 {
-    m_objects->SetObjectsSorting(osRenderBlendedLast);
-    m_objects->m_scene = this;
-    m_cameras->m_scene = this;
+    Objects_->SetObjectsSorting(osRenderBlendedLast);
+    Objects_->Scene_ = this;
+    Cameras_->Scene_ = this;
 }
 
 TGLScene::~TGLScene()
 {
-    const std::vector<TGLSceneListener*> listeners = m_listeners;
+    const std::vector<TGLSceneListener*> listeners = Listeners_;
     for (TGLSceneListener* l : listeners)
         l->SceneDestroyed();
     // Children tell the scene of their end while the roots go: no longer ours.
-    m_objects->m_scene = nullptr;
-    m_cameras->m_scene = nullptr;
+    Objects_->Scene_ = nullptr;
+    Cameras_->Scene_ = nullptr;
 }
 
 void TGLScene::AddListener(TGLSceneListener* listener)
 {
-    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
+    if (std::find(Listeners_.begin(), Listeners_.end(), listener) == Listeners_.end())
+        Listeners_.push_back(listener);
 }
 
 void TGLScene::RemoveListener(TGLSceneListener* listener)
 {
-    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+    Listeners_.erase(std::remove(Listeners_.begin(), Listeners_.end(), listener), Listeners_.end());
 }
 
 void TGLScene::NotifyChanged(TGLChange kind)
 {
-    ++m_changeCount;
-    for (TGLSceneListener* l : m_listeners)
+    ++ChangeCount_;
+    for (TGLSceneListener* l : Listeners_)
         l->SceneChanged(kind);
 }
 

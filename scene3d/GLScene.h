@@ -33,30 +33,30 @@ public:
     TGLScene(const TGLScene&) = delete;
     TGLScene& operator=(const TGLScene&) = delete;
 
-    TGLSceneRootObject& Objects() { return *m_objects; }
-    const TGLSceneRootObject& Objects() const { return *m_objects; }
-    TGLSceneRootObject& Cameras() { return *m_cameras; }
-    const TGLSceneRootObject& Cameras() const { return *m_cameras; }
+    TGLSceneRootObject& Objects() { return *Objects_; }
+    const TGLSceneRootObject& Objects() const { return *Objects_; }
+    TGLSceneRootObject& Cameras() { return *Cameras_; }
+    const TGLSceneRootObject& Cameras() const { return *Cameras_; }
 
     // Sorting of the root of objects (osRenderBlendedLast: blended objects after
     // all opaque ones). Culling is kept for callers; nothing is culled.
-    TGLObjectsSorting ObjectsSorting() const { return m_objects->ObjectsSorting(); }
-    void SetObjectsSorting(TGLObjectsSorting value) { m_objects->SetObjectsSorting(value); }
-    TGLVisibilityCulling VisibilityCulling() const { return m_objects->VisibilityCulling(); }
-    void SetVisibilityCulling(TGLVisibilityCulling value) { m_objects->SetVisibilityCulling(value); }
+    TGLObjectsSorting ObjectsSorting() const { return Objects_->ObjectsSorting(); }
+    void SetObjectsSorting(TGLObjectsSorting value) { Objects_->SetObjectsSorting(value); }
+    TGLVisibilityCulling VisibilityCulling() const { return Objects_->VisibilityCulling(); }
+    void SetVisibilityCulling(TGLVisibilityCulling value) { Objects_->SetVisibilityCulling(value); }
 
     void AddListener(TGLSceneListener* listener);
     void RemoveListener(TGLSceneListener* listener);
 
     // Counts the changes so far; a setter that changes nothing does not count.
-    unsigned long ChangeCount() const { return m_changeCount; }
+    unsigned long ChangeCount() const { return ChangeCount_; }
     void NotifyChanged(TGLChange kind);
 
 private:
-    std::unique_ptr<TGLSceneRootObject> m_objects;
-    std::unique_ptr<TGLSceneRootObject> m_cameras;
-    std::vector<TGLSceneListener*> m_listeners;
-    unsigned long m_changeCount = 0;
+    std::unique_ptr<TGLSceneRootObject> Objects_;
+    std::unique_ptr<TGLSceneRootObject> Cameras_;
+    std::vector<TGLSceneListener*> Listeners_;
+    unsigned long ChangeCount_ = 0;
 };
 
 }  // namespace scene3d

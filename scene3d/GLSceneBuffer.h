@@ -13,20 +13,20 @@ enum TFogDistance { fdDefault, fdEyeRadial, fdEyePlane };
 
 class TGLFogEnvironment {
 public:
-    explicit TGLFogEnvironment(TGLChangeSink* owner) : FogColor(owner, {0, 0, 0, 1}), m_owner(owner) {}
+    explicit TGLFogEnvironment(TGLChangeSink* owner) : FogColor(owner, {0, 0, 0, 1}), Owner_(owner) {}
 
     TGLColor FogColor;
-    TFogMode FogMode() const { return m_mode; }
-    void SetFogMode(TFogMode mode) { Set(m_mode, mode); }
-    TFogDistance FogDistance() const { return m_distance; }
-    void SetFogDistance(TFogDistance d) { Set(m_distance, d); }
+    TFogMode FogMode() const { return Mode_; }
+    void SetFogMode(TFogMode mode) { Set(Mode_, mode); }
+    TFogDistance FogDistance() const { return Distance_; }
+    void SetFogDistance(TFogDistance d) { Set(Distance_, d); }
     // Scene units from the eye where linear fog starts and where it is complete.
-    float FogStart() const { return m_start; }
-    void SetFogStart(double v) { Set(m_start, float(v)); }
-    float FogEnd() const { return m_end; }
-    void SetFogEnd(double v) { Set(m_end, float(v)); }
-    float Density() const { return m_density; }
-    void SetDensity(double v) { Set(m_density, float(v)); }
+    float FogStart() const { return Start_; }
+    void SetFogStart(double v) { Set(Start_, float(v)); }
+    float FogEnd() const { return End_; }
+    void SetFogEnd(double v) { Set(End_, float(v)); }
+    float Density() const { return Density_; }
+    void SetDensity(double v) { Set(Density_, float(v)); }
 
 private:
     template <class T>
@@ -35,14 +35,14 @@ private:
         if (field == value)
             return;
         field = value;
-        m_owner->NotifyChange(TGLChange::Appearance);
+        Owner_->NotifyChange(TGLChange::Appearance);
     }
-    TGLChangeSink* m_owner;
-    TFogMode m_mode = fmLinear;
-    TFogDistance m_distance = fdDefault;
-    float m_start = 10.0f;
-    float m_end = 1000.0f;
-    float m_density = 1.0f;
+    TGLChangeSink* Owner_;
+    TFogMode Mode_ = fmLinear;
+    TFogDistance Distance_ = fdDefault;
+    float Start_ = 10.0f;
+    float End_ = 1000.0f;
+    float Density_ = 1.0f;
 };
 
 class TGLSceneBuffer : public TGLChangeSink {
@@ -55,12 +55,12 @@ public:
 
     TGLColor BackgroundColor;
     TGLFogEnvironment FogEnvironment;
-    bool FogEnable() const { return m_fog; }
+    bool FogEnable() const { return Fog_; }
     void SetFogEnable(bool value)
     {
-        if (value == m_fog)
+        if (value == Fog_)
             return;
-        m_fog = value;
+        Fog_ = value;
         NotifyChange(TGLChange::Appearance);
     }
 
@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    bool m_fog = false;
+    bool Fog_ = false;
 };
 
 }  // namespace scene3d

@@ -10,16 +10,13 @@
 
 namespace scene3d {
 
-TGLBaseSceneObject::TGLBaseSceneObject()
-    : Position(this), Scale(this, TGLChange::Transformation, 1, 1, 1)
-{
-}
+TGLBaseSceneObject::TGLBaseSceneObject() : Position(this), Scale(this, TGLChange::Transformation, 1, 1, 1) {}
 
 TGLBaseSceneObject::~TGLBaseSceneObject()
 {
     // Children go first, so a camera below this object is gone before its target.
-    m_children.clear();
-    const std::vector<TGLCamera*> cameras = m_targetedBy;
+    Children_.clear();
+    const std::vector<TGLCamera*> cameras = TargetedBy_;
     for (TGLCamera* c : cameras)
         c->SetTargetObject(nullptr);
 }
@@ -28,22 +25,22 @@ std::unique_ptr<TGLBaseSceneObject> TGLBaseSceneObject::Clone() const
 {
     std::unique_ptr<TGLBaseSceneObject> copy = CreateEmpty();
     copy->AssignProperties(*this);
-    for (const auto& child : m_children)
+    for (const auto& child : Children_)
         copy->AddChild(child->Clone());
     return copy;
 }
 
 void TGLBaseSceneObject::AssignProperties(const TGLBaseSceneObject& source)
 {
-    m_name = source.m_name;
+    Name_ = source.Name_;
     Position = source.Position;
     Scale = source.Scale;
-    m_turn = source.m_turn;
-    m_pitch = source.m_pitch;
-    m_roll = source.m_roll;
-    m_visible = source.m_visible;
-    m_sorting = source.m_sorting;
-    m_culling = source.m_culling;
+    Turn_ = source.Turn_;
+    Pitch_ = source.Pitch_;
+    Roll_ = source.Roll_;
+    Visible_ = source.Visible_;
+    Sorting_ = source.Sorting_;
+    Culling_ = source.Culling_;
 }
 
 void TGLSceneObject::AssignProperties(const TGLBaseSceneObject& source)
@@ -58,64 +55,63 @@ void TGLBaseSceneObject::CheckComponentNameFor(const std::string& name) const
     CheckComponentName(name);
     if (name.empty())
         return;
-    for (const auto& c : m_children)
-        if (SameText(c->m_name, name))
+    for (const auto& c : Children_)
+        if (SameText(c->Name_, name))
             RaiseDuplicateName(name);
 }
 
 void TGLBaseSceneObject::SetName(const std::string& name)
 {
-    if (name == m_name)
+    if (name == Name_)
         return;
     CheckComponentName(name);
-    if (m_parent && !name.empty())
-        for (const auto& c : m_parent->m_children)
-            if (c.get() != this && SameText(c->m_name, name))
+    if (Parent_ && !name.empty())
+        for (const auto& c : Parent_->Children_)
+            if (c.get() != this && SameText(c->Name_, name))
                 RaiseDuplicateName(name);
-    m_name = name;
+    Name_ = name;
 }
 
 TGLBaseSceneObject* TGLBaseSceneObject::AddChild(std::unique_ptr<TGLBaseSceneObject> child)
 {
-    PLATFORM_ASSERT(child != nullptr && child->m_parent == nullptr && child->m_scene == nullptr);
-    CheckComponentNameFor(child->m_name);
-    child->m_parent = this;
-    m_children.push_back(std::move(child));
+    PLATFORM_ASSERT(child != nullptr && child->Parent_ == nullptr && child->Scene_ == nullptr);
+    CheckComponentNameFor(child->Name_);
+    child->Parent_ = this;
+    Children_.push_back(std::move(child));
     NotifyChange(TGLChange::Structure);
-    return m_children.back().get();
+    return Children_.back().get();
 }
 
 std::unique_ptr<TGLBaseSceneObject> TGLBaseSceneObject::RemoveChild(TGLBaseSceneObject* child)
 {
-    auto it = std::find_if(m_children.begin(), m_children.end(),
-                           [child](const auto& c) { return c.get() == child; });
-    if (it == m_children.end())
+    auto it = std::find_if(Children_.begin(), Children_.end(), [child](const auto& c) { return c.get() == child; });
+    if (it == Children_.end())
         return nullptr;
     std::unique_ptr<TGLBaseSceneObject> owned = std::move(*it);
-    m_children.erase(it);
-    owned->m_parent = nullptr;
+    Children_.erase(it);
+    owned->Parent_ = nullptr;
     NotifyChange(TGLChange::Structure);
     return owned;
 }
 
 void TGLBaseSceneObject::DeleteChildren()
 {
-    if (m_children.empty())
+    if (Children_.empty())
         return;
-    m_children.clear();
+    Children_.clear();
     NotifyChange(TGLChange::Structure);
 }
 
 TGLBaseSceneObject* TGLBaseSceneObject::Children(int index) const
 {
-    PLATFORM_ASSERT(index >= 0 && index < int(m_children.size()));
-    return m_children[std::size_t(index)].get();
+    PLATFORM_ASSERT(index >= 0 && index < int(Children_.size()));
+    return Children_[std::size_t(index)].get();
 }
 
 int TGLBaseSceneObject::IndexOfChild(const TGLBaseSceneObject* child) const
 {
-    for (std::size_t i = 0; i < m_children.size(); ++i)
-        if (m_children[i].get() == child)
+    for (std::size_t i = 0; i < Children_.size(); ++i)
+        if (Children_[i].get() == child)
             return int(i);
     return -1;
 }
@@ -123,15 +119,15 @@ int TGLBaseSceneObject::IndexOfChild(const TGLBaseSceneObject* child) const
 TGLScene* TGLBaseSceneObject::Scene() const
 {
     const TGLBaseSceneObject* o = this;
-    while (o->m_parent)
-        o = o->m_parent;
-    return o->m_scene;
+    while (o->Parent_)
+        o = o->Parent_;
+    return o->Scene_;
 }
 
 TGLBaseSceneObject* TGLBaseSceneObject::FindChild(const std::string& name, bool ownChildrenOnly) const
 {
-    for (const auto& c : m_children) {
-        if (SameText(c->m_name, name))
+    for (const auto& c : Children_) {
+        if (SameText(c->Name_, name))
             return c.get();
         if (!ownChildrenOnly)
             if (TGLBaseSceneObject* found = c->FindChild(name, false))
@@ -143,63 +139,63 @@ TGLBaseSceneObject* TGLBaseSceneObject::FindChild(const std::string& name, bool 
 void TGLBaseSceneObject::SetTurnAngle(double degrees)
 {
     const float v = float(degrees);
-    if (v == m_turn)
+    if (v == Turn_)
         return;
-    m_turn = v;
+    Turn_ = v;
     NotifyChange(TGLChange::Transformation);
 }
 
 void TGLBaseSceneObject::SetPitchAngle(double degrees)
 {
     const float v = float(degrees);
-    if (v == m_pitch)
+    if (v == Pitch_)
         return;
-    m_pitch = v;
+    Pitch_ = v;
     NotifyChange(TGLChange::Transformation);
 }
 
 void TGLBaseSceneObject::SetRollAngle(double degrees)
 {
     const float v = float(degrees);
-    if (v == m_roll)
+    if (v == Roll_)
         return;
-    m_roll = v;
+    Roll_ = v;
     NotifyChange(TGLChange::Transformation);
 }
 
 void TGLBaseSceneObject::SetVisible(bool value)
 {
-    if (value == m_visible)
+    if (value == Visible_)
         return;
-    m_visible = value;
+    Visible_ = value;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLBaseSceneObject::SetObjectsSorting(TGLObjectsSorting value)
 {
-    if (value == m_sorting)
+    if (value == Sorting_)
         return;
-    m_sorting = value;
+    Sorting_ = value;
     NotifyChange(TGLChange::Structure);
 }
 
 void TGLBaseSceneObject::SetVisibilityCulling(TGLVisibilityCulling value)
 {
-    if (value == m_culling)
+    if (value == Culling_)
         return;
-    m_culling = value;
+    Culling_ = value;
     NotifyChange(TGLChange::Structure);
 }
 
 TMatrix4 TGLBaseSceneObject::LocalMatrix() const
 {
     TMatrix4 m = TMatrix4::Translation(Position.AsVector());
-    if (m_turn != 0.0f)
-        m = m * TMatrix4::RotationY(m_turn);
-    if (m_pitch != 0.0f)
-        m = m * TMatrix4::RotationX(m_pitch);
-    if (m_roll != 0.0f)
-        m = m * TMatrix4::RotationZ(m_roll);
+    if (Turn_ != 0.0f)
+        m = m * TMatrix4::RotationY(Turn_);
+    if (Pitch_ != 0.0f)
+        m = m * TMatrix4::RotationX(Pitch_);
+    if (Roll_ != 0.0f)
+        m = m * TMatrix4::RotationZ(Roll_);
     if (Scale.X() != 1.0f || Scale.Y() != 1.0f || Scale.Z() != 1.0f)
         m = m * TMatrix4::Scaling(Scale.AsVector());
     return m;
@@ -214,13 +210,10 @@ TMatrix4 Rotation(double turn, double pitch, double roll)
 
 TVector3 TGLBaseSceneObject::DirectionVector() const
 {
-    return Rotation(m_turn, m_pitch, m_roll).TransformVector({0, 0, 1});
+    return Rotation(Turn_, Pitch_, Roll_).TransformVector({0, 0, 1});
 }
 
-TVector3 TGLBaseSceneObject::UpVector() const
-{
-    return Rotation(m_turn, m_pitch, m_roll).TransformVector({0, 1, 0});
-}
+TVector3 TGLBaseSceneObject::UpVector() const { return Rotation(Turn_, Pitch_, Roll_).TransformVector({0, 1, 0}); }
 
 void TGLBaseSceneObject::SetOrientation(const TVector3& direction, const TVector3& up)
 {
@@ -241,21 +234,18 @@ void TGLBaseSceneObject::SetOrientation(const TVector3& direction, const TVector
 
 TMatrix4 TGLBaseSceneObject::AbsoluteMatrix() const
 {
-    return m_parent ? m_parent->AbsoluteMatrix() * LocalMatrix() : LocalMatrix();
+    return Parent_ ? Parent_->AbsoluteMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-TVector3 TGLBaseSceneObject::AbsolutePosition() const
-{
-    return AbsoluteMatrix().TransformPoint({0, 0, 0});
-}
+TVector3 TGLBaseSceneObject::AbsolutePosition() const { return AbsoluteMatrix().TransformPoint({0, 0, 0}); }
 
 void TGLBaseSceneObject::SetAbsolutePosition(const TVector3& p)
 {
-    if (!m_parent) {
+    if (!Parent_) {
         Position.SetPoint(p);
         return;
     }
-    Position.SetPoint(m_parent->AbsoluteMatrix().AffineInverse().TransformPoint(p));
+    Position.SetPoint(Parent_->AbsoluteMatrix().AffineInverse().TransformPoint(p));
 }
 
 void TGLBaseSceneObject::StructureChanged()

@@ -31,7 +31,7 @@ public:
 
     // Name: empty or a valid identifier, unique among the parent's children
     // without regard to letter case (EComponentError otherwise).
-    const std::string& Name() const { return m_name; }
+    const std::string& Name() const { return Name_; }
     void SetName(const std::string& name);
 
     // Tree. AddChild takes ownership and checks the child's name against its new
@@ -45,15 +45,15 @@ public:
         static_assert(std::is_base_of_v<TGLBaseSceneObject, T>);
         auto child = std::make_unique<T>();
         CheckComponentNameFor(name);
-        static_cast<TGLBaseSceneObject*>(child.get())->m_name = name;
+        static_cast<TGLBaseSceneObject*>(child.get())->Name_ = name;
         return static_cast<T*>(AddChild(std::move(child)));
     }
     // Detaches a direct child and hands it back (nullptr when it is not a child).
     std::unique_ptr<TGLBaseSceneObject> RemoveChild(TGLBaseSceneObject* child);
     void DeleteChildren();
 
-    TGLBaseSceneObject* Parent() const { return m_parent; }
-    int Count() const { return int(m_children.size()); }
+    TGLBaseSceneObject* Parent() const { return Parent_; }
+    int Count() const { return int(Children_.size()); }
     // 0-based, as the tree's child list; an index out of range is an assertion.
     TGLBaseSceneObject* Children(int index) const;
     int IndexOfChild(const TGLBaseSceneObject* child) const;
@@ -70,9 +70,9 @@ public:
     // turn, then pitch, then roll in the object's own frame.
     TGLCoordinates Position;
     TGLCoordinates Scale;
-    float TurnAngle() const { return m_turn; }
-    float PitchAngle() const { return m_pitch; }
-    float RollAngle() const { return m_roll; }
+    float TurnAngle() const { return Turn_; }
+    float PitchAngle() const { return Pitch_; }
+    float RollAngle() const { return Roll_; }
     void SetTurnAngle(double degrees);
     void SetPitchAngle(double degrees);
     void SetRollAngle(double degrees);
@@ -85,12 +85,12 @@ public:
     void SetOrientation(const TVector3& direction, const TVector3& up);
 
     // An invisible object hides its whole subtree.
-    bool Visible() const { return m_visible; }
+    bool Visible() const { return Visible_; }
     void SetVisible(bool value);
 
-    TGLObjectsSorting ObjectsSorting() const { return m_sorting; }
+    TGLObjectsSorting ObjectsSorting() const { return Sorting_; }
     void SetObjectsSorting(TGLObjectsSorting value);
-    TGLVisibilityCulling VisibilityCulling() const { return m_culling; }
+    TGLVisibilityCulling VisibilityCulling() const { return Culling_; }
     void SetVisibilityCulling(TGLVisibilityCulling value);
 
     TMatrix4 LocalMatrix() const;
@@ -117,16 +117,16 @@ protected:
 private:
     void CheckComponentNameFor(const std::string& name) const;
 
-    std::string m_name;
-    TGLBaseSceneObject* m_parent = nullptr;
-    TGLScene* m_scene = nullptr;  // set on the scene's roots only
+    std::string Name_;
+    TGLBaseSceneObject* Parent_ = nullptr;
+    TGLScene* Scene_ = nullptr;  // set on the scene's roots only
     // Cameras aiming at this object: they forget it when it goes.
-    std::vector<TGLCamera*> m_targetedBy;
-    std::vector<std::unique_ptr<TGLBaseSceneObject>> m_children;
-    float m_turn = 0, m_pitch = 0, m_roll = 0;
-    bool m_visible = true;
-    TGLObjectsSorting m_sorting = osInherited;
-    TGLVisibilityCulling m_culling = vcInherited;
+    std::vector<TGLCamera*> TargetedBy_;
+    std::vector<std::unique_ptr<TGLBaseSceneObject>> Children_;
+    float Turn_ = 0, Pitch_ = 0, Roll_ = 0;
+    bool Visible_ = true;
+    TGLObjectsSorting Sorting_ = osInherited;
+    TGLVisibilityCulling Culling_ = vcInherited;
 
     friend class TGLScene;
     friend class TGLCamera;
@@ -144,8 +144,8 @@ protected:
 };
 
 // Declares CreateEmpty for a concrete class.
-#define SCENE3D_CONCRETE(Class) \
-protected:                      \
+#define SCENE3D_CONCRETE(Class)                                                                                        \
+protected:                                                                                                             \
     std::unique_ptr<TGLBaseSceneObject> CreateEmpty() const override { return std::make_unique<Class>(); }
 
 }  // namespace scene3d

@@ -47,7 +47,7 @@ const char* const kUnavailableTail = " The 3D view is not available.";
 // through to the viewer.
 class TGLSceneCanvas : public QOpenGLWidget {
 public:
-    explicit TGLSceneCanvas(TGLSceneViewer* viewer) : QOpenGLWidget(viewer), m_viewer(viewer)
+    explicit TGLSceneCanvas(TGLSceneViewer* viewer) : QOpenGLWidget(viewer), Viewer_(viewer)
     {
         setFormat(CompatibilityFormat());
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -57,65 +57,68 @@ public:
         // The context outlives this part of the object: it must not call back into it.
         if (context())
             disconnect(context(), nullptr, this, nullptr);
-        if (m_ready && context()) {
+        if (Ready_ && context()) {
             makeCurrent();
-            m_renderer.ReleaseResources();
+            Renderer_.ReleaseResources();
             doneCurrent();
         }
     }
 
-    TGLRenderer m_renderer;
-    bool m_ready = false;
-    bool m_initialised = false;
-    std::string m_failure;
-    int m_frames = 0;
+    TGLRenderer Renderer_;
+    bool Ready_ = false;
+    bool Initialised_ = false;
+    std::string Failure_;
+    int Frames_ = 0;
 
 protected:
     void initializeGL() override
     {
-        m_initialised = true;
+        Initialised_ = true;
         QOpenGLContext* ctx = context();
         if (!ctx || !ctx->isValid()) {
-            m_ready = false;
-            m_failure = std::string("No OpenGL context could be created.") + kUnavailableTail;
+            Ready_ = false;
+            Failure_ = std::string("No OpenGL context could be created.") + kUnavailableTail;
             return;
         }
         std::string reason;
-        m_ready = TGLRenderer::CheckCurrentContext(reason);
-        if (!m_ready) {
-            m_failure = reason + kUnavailableTail;
+        Ready_ = TGLRenderer::CheckCurrentContext(reason);
+        if (!Ready_) {
+            Failure_ = reason + kUnavailableTail;
             return;
         }
         // GPU resources go while the context still exists and is current.
-        connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-            makeCurrent();
-            m_renderer.ReleaseResources();
-            doneCurrent();
-        }, Qt::DirectConnection);
+        connect(
+            ctx, &QOpenGLContext::aboutToBeDestroyed, this,
+            [this] {
+                makeCurrent();
+                Renderer_.ReleaseResources();
+                doneCurrent();
+            },
+            Qt::DirectConnection);
     }
 
     void paintGL() override
     {
-        if (!m_ready) {
+        if (!Ready_) {
             QPainter painter(this);
             painter.fillRect(rect(), QColor(64, 64, 64));
             painter.setPen(Qt::white);
             painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
-                             QString::fromStdString(m_failure));
+                             QString::fromStdString(Failure_));
             return;
         }
         const qreal ratio = devicePixelRatioF();
-        m_renderer.Render(m_viewer->Scene(), m_viewer->Camera(), m_viewer->Buffer, int(width() * ratio),
-                          int(height() * ratio));
-        if (!m_renderer.OverlayObjects().empty()) {
+        Renderer_.Render(Viewer_->Scene(), Viewer_->Camera(), Viewer_->Buffer, int(width() * ratio),
+                         int(height() * ratio));
+        if (!Renderer_.OverlayObjects().empty()) {
             QPainter painter(this);
-            m_renderer.PaintOverlay(painter);
+            Renderer_.PaintOverlay(painter);
         }
-        ++m_frames;
+        ++Frames_;
     }
 
 private:
-    TGLSceneViewer* m_viewer;
+    TGLSceneViewer* Viewer_;
 };
 
 TShiftState ShiftStateFrom(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
@@ -142,105 +145,90 @@ TGLSceneViewer::TGLSceneViewer(QWidget* parent) : QWidget(parent)
     Buffer.OnChange = [this] { Repaint(); };
     std::string reason;
     if (IsOpenGLAvailable(&reason)) {
-        m_canvas = new TGLSceneCanvas(this);
-        m_canvas->setGeometry(rect());
+        Canvas_ = new TGLSceneCanvas(this);
+        Canvas_->setGeometry(rect());
     } else {
-        m_unavailable = reason + kUnavailableTail;
-        auto* label = new QLabel(QString::fromStdString(m_unavailable), this);
+        Unavailable_ = reason + kUnavailableTail;
+        auto* label = new QLabel(QString::fromStdString(Unavailable_), this);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setGeometry(rect());
-        m_message = label;
+        Message_ = label;
     }
 }
 
 TGLSceneViewer::~TGLSceneViewer()
 {
-    if (m_scene)
-        m_scene->RemoveListener(this);
-    if (m_camera)
-        m_camera->RemoveUser(this);
+    if (Scene_)
+        Scene_->RemoveListener(this);
+    if (Camera_)
+        Camera_->RemoveUser(this);
 }
 
 void TGLSceneViewer::SetCamera(TGLCamera* camera)
 {
-    if (camera == m_camera)
+    if (camera == Camera_)
         return;
-    if (m_scene)
-        m_scene->RemoveListener(this);
-    if (m_camera)
-        m_camera->RemoveUser(this);
-    m_camera = camera;
-    m_scene = camera ? camera->Scene() : nullptr;
-    if (m_camera)
-        m_camera->AddUser(this);
-    if (m_scene)
-        m_scene->AddListener(this);
+    if (Scene_)
+        Scene_->RemoveListener(this);
+    if (Camera_)
+        Camera_->RemoveUser(this);
+    Camera_ = camera;
+    Scene_ = camera ? camera->Scene() : nullptr;
+    if (Camera_)
+        Camera_->AddUser(this);
+    if (Scene_)
+        Scene_->AddListener(this);
     Repaint();
 }
 
 void TGLSceneViewer::CameraDestroyed(TGLCamera* camera)
 {
-    if (camera == m_camera)
+    if (camera == Camera_)
         SetCamera(nullptr);
 }
 
 void TGLSceneViewer::Repaint()
 {
-    if (m_canvas)
-        m_canvas->update();
+    if (Canvas_)
+        Canvas_->update();
 }
 
-void TGLSceneViewer::SceneChanged(TGLChange)
-{
-    Repaint();
-}
+void TGLSceneViewer::SceneChanged(TGLChange) { Repaint(); }
 
 void TGLSceneViewer::SceneDestroyed()
 {
-    m_scene = nullptr;
-    if (m_camera)
-        m_camera->RemoveUser(this);
-    m_camera = nullptr;
+    Scene_ = nullptr;
+    if (Camera_)
+        Camera_->RemoveUser(this);
+    Camera_ = nullptr;
     Repaint();
 }
 
-bool TGLSceneViewer::OpenGLReady() const
-{
-    return m_canvas && (!m_canvas->m_initialised || m_canvas->m_ready);
-}
+bool TGLSceneViewer::OpenGLReady() const { return Canvas_ && (!Canvas_->Initialised_ || Canvas_->Ready_); }
 
-std::string TGLSceneViewer::FailureMessage() const
-{
-    return m_canvas ? m_canvas->m_failure : m_unavailable;
-}
+std::string TGLSceneViewer::FailureMessage() const { return Canvas_ ? Canvas_->Failure_ : Unavailable_; }
 
-int TGLSceneViewer::FramesRendered() const
-{
-    return m_canvas ? m_canvas->m_frames : 0;
-}
+int TGLSceneViewer::FramesRendered() const { return Canvas_ ? Canvas_->Frames_ : 0; }
 
-TGLRenderer* TGLSceneViewer::Renderer()
-{
-    return m_canvas ? &m_canvas->m_renderer : nullptr;
-}
+TGLRenderer* TGLSceneViewer::Renderer() { return Canvas_ ? &Canvas_->Renderer_ : nullptr; }
 
 QImage TGLSceneViewer::RenderToImage()
 {
-    if (!m_canvas)
+    if (!Canvas_)
         return {};
-    m_canvas->setGeometry(rect());
-    return m_canvas->grabFramebuffer();
+    Canvas_->setGeometry(rect());
+    return Canvas_->grabFramebuffer();
 }
 
 void TGLSceneViewer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_canvas)
-        m_canvas->setGeometry(rect());
-    if (m_message)
-        m_message->setGeometry(rect());
+    if (Canvas_)
+        Canvas_->setGeometry(rect());
+    if (Message_)
+        Message_->setGeometry(rect());
 }
 
 bool TGLSceneViewer::IsOpenGLAvailable(std::string* reason)

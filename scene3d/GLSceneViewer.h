@@ -52,9 +52,9 @@ public:
 
     // The camera whose scene is shown; nullptr shows only the background. The
     // viewer repaints whenever that scene changes.
-    TGLCamera* Camera() const { return m_camera; }
+    TGLCamera* Camera() const { return Camera_; }
     void SetCamera(TGLCamera* camera);
-    TGLScene* Scene() const { return m_scene; }
+    TGLScene* Scene() const { return Scene_; }
 
     // Background colour and fog.
     TGLSceneBuffer Buffer;
@@ -98,11 +98,11 @@ private:
     template <class F>
     void RunHandler(F&& f);
 
-    TGLCamera* m_camera = nullptr;
-    TGLScene* m_scene = nullptr;
-    TGLSceneCanvas* m_canvas = nullptr;  // child widget, owned by Qt
-    QWidget* m_message = nullptr;        // child widget shown without OpenGL
-    std::string m_unavailable;
+    TGLCamera* Camera_ = nullptr;
+    TGLScene* Scene_ = nullptr;
+    TGLSceneCanvas* Canvas_ = nullptr;  // child widget, owned by Qt
+    QWidget* Message_ = nullptr;        // child widget shown without OpenGL
+    std::string Unavailable_;
 };
 
 }  // namespace scene3d

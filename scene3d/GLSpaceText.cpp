@@ -4,25 +4,25 @@ namespace scene3d {
 
 void TGLSpaceText::SetText(const std::string& text)
 {
-    if (text == m_text)
+    if (text == Text_)
         return;
-    m_text = text;
+    Text_ = text;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLSpaceText::SetFontName(const std::string& name)
 {
-    if (name == m_font)
+    if (name == Font_)
         return;
-    m_font = name;
+    Font_ = name;
     NotifyChange(TGLChange::Appearance);
 }
 
 void TGLSpaceText::SetAlignment(THUDAlignment a)
 {
-    if (a == m_alignment)
+    if (a == Alignment_)
         return;
-    m_alignment = a;
+    Alignment_ = a;
     NotifyChange(TGLChange::Appearance);
 }
 
@@ -30,10 +30,10 @@ void TGLSpaceText::AssignProperties(const TGLBaseSceneObject& source)
 {
     TGLSceneObject::AssignProperties(source);
     const auto& s = static_cast<const TGLSpaceText&>(source);
-    m_text = s.m_text;
-    m_font = s.m_font;
-    m_alignment = s.m_alignment;
-    m_Extrusion = s.m_Extrusion;
+    Text_ = s.Text_;
+    Font_ = s.Font_;
+    Alignment_ = s.Alignment_;
+    Extrusion_ = s.Extrusion_;
 }
 
 }  // namespace scene3d

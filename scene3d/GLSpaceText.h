@@ -10,12 +10,12 @@ namespace scene3d {
 
 class TGLSpaceText : public TGLSceneObject {
 public:
-    const std::string& Text() const { return m_text; }
+    const std::string& Text() const { return Text_; }
     void SetText(const std::string& text);
-    const std::string& FontName() const { return m_font; }
+    const std::string& FontName() const { return Font_; }
     void SetFontName(const std::string& name);
     // Horizontal placement of the text relative to the object's position.
-    THUDAlignment Alignment() const { return m_alignment; }
+    THUDAlignment Alignment() const { return Alignment_; }
     void SetAlignment(THUDAlignment a);
     SCENE3D_FLOAT_PROPERTY(Extrusion, 0.0f)
     SCENE3D_CONCRETE(TGLSpaceText)
@@ -23,9 +23,9 @@ protected:
     void AssignProperties(const TGLBaseSceneObject& source) override;
 
 private:
-    std::string m_text;
-    std::string m_font = "Arial";
-    THUDAlignment m_alignment = taLeftJustify;
+    std::string Text_;
+    std::string Font_ = "Arial";
+    THUDAlignment Alignment_ = taLeftJustify;
 };
 
 }  // namespace scene3d

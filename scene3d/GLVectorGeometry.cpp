@@ -4,20 +4,14 @@
 
 namespace scene3d {
 
-double Dot(const TVector3& a, const TVector3& b)
-{
-    return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
-}
+double Dot(const TVector3& a, const TVector3& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
 
 TVector3 Cross(const TVector3& a, const TVector3& b)
 {
     return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
 }
 
-double Length(const TVector3& a)
-{
-    return std::sqrt(Dot(a, a));
-}
+double Length(const TVector3& a) { return std::sqrt(Dot(a, a)); }
 
 TVector3 Normalized(const TVector3& a)
 {
@@ -129,8 +123,7 @@ TVector3 TMatrix4::TransformPoint(const TVector3& p) const
 TVector3 TMatrix4::TransformVector(const TVector3& v) const
 {
     const TMatrix4& a = *this;
-    return {a(0, 0) * v.X + a(0, 1) * v.Y + a(0, 2) * v.Z,
-            a(1, 0) * v.X + a(1, 1) * v.Y + a(1, 2) * v.Z,
+    return {a(0, 0) * v.X + a(0, 1) * v.Y + a(0, 2) * v.Z, a(1, 0) * v.X + a(1, 1) * v.Y + a(1, 2) * v.Z,
             a(2, 0) * v.X + a(2, 1) * v.Y + a(2, 2) * v.Z};
 }
 

@@ -18,10 +18,7 @@ struct JpegEncodeError {
     std::jmp_buf jump;
 };
 
-void EncodeErrorExit(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegEncodeError*>(cinfo->err)->jump, 1);
-}
+void EncodeErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegEncodeError*>(cinfo->err)->jump, 1); }
 
 // C-style on purpose: nothing with a destructor lives between setjmp and longjmp.
 bool Encode(const QImage& rgb, int quality, unsigned char** buffer, unsigned long* size)
@@ -85,20 +82,17 @@ TGLVideoRecorder::~TGLVideoRecorder()
 void TGLVideoRecorder::Put32(std::uint32_t v)
 {
     const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
-    m_out.write(b, 4);
+    Out_.write(b, 4);
 }
 
-void TGLVideoRecorder::PutFourCC(const char* f)
-{
-    m_out.write(f, 4);
-}
+void TGLVideoRecorder::PutFourCC(const char* f) { Out_.write(f, 4); }
 
 void TGLVideoRecorder::Patch32(std::streamoff at, std::uint32_t v)
 {
-    const std::streamoff here = m_out.tellp();
-    m_out.seekp(at);
+    const std::streamoff here = Out_.tellp();
+    Out_.seekp(at);
     Put32(v);
-    m_out.seekp(here);
+    Out_.seekp(here);
 }
 
 // Layout: RIFF 'AVI ' { LIST 'hdrl' { avih, LIST 'strl' { strh, strf } },
@@ -108,17 +102,17 @@ void TGLVideoRecorder::StartRecording(const std::string& fileName, int width, in
 {
     if (Recording())
         EndRecording();
-    m_width = std::max(width, 1);
-    m_height = std::max(height, 1);
-    m_fps = std::max(framesPerSecond, 1);
-    m_quality = std::clamp(quality, 1, 100);
-    m_index.clear();
-    m_maxFrame = 0;
-    m_fileName = fileName;
-    m_out.open(fileName, std::ios::binary | std::ios::trunc);
-    if (!m_out)
+    Width_ = std::max(width, 1);
+    Height_ = std::max(height, 1);
+    Fps_ = std::max(framesPerSecond, 1);
+    Quality_ = std::clamp(quality, 1, 100);
+    Index_.clear();
+    MaxFrame_ = 0;
+    FileName_ = fileName;
+    Out_.open(fileName, std::ios::binary | std::ios::trunc);
+    if (!Out_)
         throw platform::EFileError("Could not create file: " + fileName);
-    const auto w = std::uint32_t(m_width), h = std::uint32_t(m_height);
+    const auto w = std::uint32_t(Width_), h = std::uint32_t(Height_);
     PutFourCC("RIFF");
     Put32(0);  // 4: file size - 8
     PutFourCC("AVI ");
@@ -127,7 +121,7 @@ void TGLVideoRecorder::StartRecording(const std::string& fileName, int width, in
     PutFourCC("hdrl");
     PutFourCC("avih");
     Put32(56);
-    Put32(std::uint32_t(1000000 / m_fps));
+    Put32(std::uint32_t(1000000 / Fps_));
     Put32(0);     // max bytes per second: patched
     Put32(0);     // padding granularity
     Put32(0x10);  // has an index
@@ -150,14 +144,14 @@ void TGLVideoRecorder::StartRecording(const std::string& fileName, int width, in
     Put32(0);  // priority, language
     Put32(0);  // initial frames
     Put32(1);  // scale
-    Put32(std::uint32_t(m_fps));
+    Put32(std::uint32_t(Fps_));
     Put32(0);  // start
     Put32(0);  // 140: length in frames
     Put32(0);  // 144: suggested buffer size
     Put32(0xFFFFFFFFu);
-    Put32(0);                          // sample size
-    Put32(0);                          // frame rectangle left, top
-    Put32((h << 16) | (w & 0xFFFF));   // right, bottom
+    Put32(0);                         // sample size
+    Put32(0);                         // frame rectangle left, top
+    Put32((h << 16) | (w & 0xFFFF));  // right, bottom
     PutFourCC("strf");
     Put32(40);
     Put32(40);
@@ -170,9 +164,9 @@ void TGLVideoRecorder::StartRecording(const std::string& fileName, int width, in
         Put32(0);
     PutFourCC("LIST");
     Put32(0);  // movi size: patched
-    m_moviStart = m_out.tellp();
+    MoviStart_ = Out_.tellp();
     PutFourCC("movi");
-    if (!m_out)
+    if (!Out_)
         throw platform::EFileError("Could not write file: " + fileName);
 }
 
@@ -180,46 +174,46 @@ void TGLVideoRecorder::AddFrame(const QImage& frame)
 {
     PLATFORM_ASSERT(Recording());
     QImage picture = frame;
-    if (picture.width() != m_width || picture.height() != m_height)
-        picture = picture.scaled(m_width, m_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const std::vector<unsigned char> jpeg = EncodeJpeg(picture, m_quality);
+    if (picture.width() != Width_ || picture.height() != Height_)
+        picture = picture.scaled(Width_, Height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const std::vector<unsigned char> jpeg = EncodeJpeg(picture, Quality_);
     const auto size = std::uint32_t(jpeg.size());
-    m_index.push_back({std::uint32_t(m_out.tellp() - m_moviStart), size});
-    m_maxFrame = std::max(m_maxFrame, size);
+    Index_.push_back({std::uint32_t(Out_.tellp() - MoviStart_), size});
+    MaxFrame_ = std::max(MaxFrame_, size);
     PutFourCC("00dc");
     Put32(size);
-    m_out.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    Out_.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
     if (size % 2)
-        m_out.put('\0');
-    if (!m_out)
-        throw platform::EFileError("Could not write file: " + m_fileName);
+        Out_.put('\0');
+    if (!Out_)
+        throw platform::EFileError("Could not write file: " + FileName_);
 }
 
 void TGLVideoRecorder::EndRecording()
 {
     if (!Recording())
         return;
-    const std::streamoff moviEnd = m_out.tellp();
+    const std::streamoff moviEnd = Out_.tellp();
     PutFourCC("idx1");
-    Put32(std::uint32_t(16 * m_index.size()));
-    for (const IndexEntry& e : m_index) {
+    Put32(std::uint32_t(16 * Index_.size()));
+    for (const IndexEntry& e : Index_) {
         PutFourCC("00dc");
         Put32(0x10);  // key frame
         Put32(e.offset);
         Put32(e.size);
     }
-    const std::streamoff end = m_out.tellp();
-    const auto frames = std::uint32_t(m_index.size());
+    const std::streamoff end = Out_.tellp();
+    const auto frames = std::uint32_t(Index_.size());
     Patch32(4, std::uint32_t(end - 8));
-    Patch32(36, m_maxFrame * std::uint32_t(m_fps));
+    Patch32(36, MaxFrame_ * std::uint32_t(Fps_));
     Patch32(48, frames);
-    Patch32(60, m_maxFrame + 8);
+    Patch32(60, MaxFrame_ + 8);
     Patch32(140, frames);
-    Patch32(144, m_maxFrame + 8);
-    Patch32(m_moviStart - 4, std::uint32_t(moviEnd - m_moviStart));
-    m_out.close();
-    if (m_out.fail())
-        throw platform::EFileError("Could not write file: " + m_fileName);
+    Patch32(144, MaxFrame_ + 8);
+    Patch32(MoviStart_ - 4, std::uint32_t(moviEnd - MoviStart_));
+    Out_.close();
+    if (Out_.fail())
+        throw platform::EFileError("Could not write file: " + FileName_);
 }
 
 }  // namespace scene3d

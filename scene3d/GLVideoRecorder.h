@@ -21,15 +21,14 @@ public:
 
     // Creates the file; raises platform::EFileError "Could not create file: <name>".
     // Width and height in pixels (at least 1), frames per second at least 1.
-    void StartRecording(const std::string& fileName, int width, int height, int framesPerSecond = 25,
-                        int quality = 90);
+    void StartRecording(const std::string& fileName, int width, int height, int framesPerSecond = 25, int quality = 90);
     // Adds one frame, scaled to the recording's size when it differs.
     void AddFrame(const QImage& frame);
     // Writes the index and the sizes; the file is complete afterwards.
     void EndRecording();
 
-    bool Recording() const { return m_out.is_open(); }
-    int FrameCount() const { return int(m_index.size()); }
+    bool Recording() const { return Out_.is_open(); }
+    int FrameCount() const { return int(Index_.size()); }
 
 private:
     struct IndexEntry {
@@ -39,12 +38,12 @@ private:
     void PutFourCC(const char* f);
     void Patch32(std::streamoff at, std::uint32_t v);
 
-    std::ofstream m_out;
-    std::string m_fileName;
-    int m_width = 0, m_height = 0, m_fps = 25, m_quality = 90;
-    std::uint32_t m_maxFrame = 0;
-    std::streamoff m_moviStart = 0;  // offset of the 'movi' fourcc
-    std::vector<IndexEntry> m_index;
+    std::ofstream Out_;
+    std::string FileName_;
+    int Width_ = 0, Height_ = 0, Fps_ = 25, Quality_ = 90;
+    std::uint32_t MaxFrame_ = 0;
+    std::streamoff MoviStart_ = 0;  // offset of the 'movi' fourcc
+    std::vector<IndexEntry> Index_;
 };
 
 // Encodes a picture as a JPEG file image in memory; raises on failure.

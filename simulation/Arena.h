@@ -34,8 +34,8 @@ struct TClassList {
 // The arena's classes: the one list that the file reader and the 3D view walk.
 // A visitor has one Visit per class of the list, so a consumer that leaves a class
 // out cannot be instantiated.
-using TArenaClasses = TClassList<TBasicFloor, TFloor, TWall, TOpening, TStandardTable, TStandardBookShelf,
-                                 TOfficeChair, TStandardSofa, TCylinderZ, TSoftDrinkCan, TSoftDrinkCanZ>;
+using TArenaClasses = TClassList<TBasicFloor, TFloor, TWall, TOpening, TStandardTable, TStandardBookShelf, TOfficeChair,
+                                 TStandardSofa, TCylinderZ, TSoftDrinkCan, TSoftDrinkCanZ>;
 
 template <class T>
 class TVisitOne {
@@ -83,13 +83,13 @@ public:
     void Move(double dt);
 
     std::string Name;
-    TVector Position{3};        // m
-    TVector Velocity{3};        // m/s
-    double Angle = 0.0;         // turn about the vertical axis, degrees (3D view only)
-    double Height = 0.0;        // m
-    double Mass = -1.0;         // kg; -1: not given
-    std::string Texture;        // image file name; empty: drawn in RGBColor
-    TIntegerVector RGBColor{3}; // 0..255 each (not checked)
+    TVector Position{3};         // m
+    TVector Velocity{3};         // m/s
+    double Angle = 0.0;          // turn about the vertical axis, degrees (3D view only)
+    double Height = 0.0;         // m
+    double Mass = -1.0;          // kg; -1: not given
+    std::string Texture;         // image file name; empty: drawn in RGBColor
+    TIntegerVector RGBColor{3};  // 0..255 each (not checked)
 };
 
 // Each concrete class clones itself and is visited as itself; it must be one of

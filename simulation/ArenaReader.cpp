@@ -66,8 +66,8 @@ public:
     const std::string& Word(int k, int count = 1) const
     {
         if (Line_.WordCount() < 2 + count)
-            throw ELineError(Quoted(Key()) + " needs " + std::to_string(count)
-                             + (count == 1 ? " value" : " values") + " after the separator word");
+            throw ELineError(Quoted(Key()) + " needs " + std::to_string(count) + (count == 1 ? " value" : " values")
+                             + " after the separator word");
         return Line_.Word(2 + k);
     }
     double Real(int k = 1, int count = 1) const
@@ -153,8 +153,7 @@ bool ApplyCommonProperty(TArenaObject& o, const TValues& v)
 template <class TCan>
 void ApplyCanProperty(TCan& c, const TValues& v)
 {
-    SetReal(v, "Radius", c.Radius) || SetReal(v, "TopRadius", c.TopRadius)
-        || SetReal(v, "BottomRadius", c.BottomRadius)
+    SetReal(v, "Radius", c.Radius) || SetReal(v, "TopRadius", c.TopRadius) || SetReal(v, "BottomRadius", c.BottomRadius)
         || SetReal(v, "UpperSlopedSectionHeight", c.UpperSlopedSectionHeight)
         || SetReal(v, "LowerSlopedSectionHeight", c.LowerSlopedSectionHeight)
         || SetWord(v, "SlopeTexture", c.SlopeTexture) || SetWord(v, "TopBottomTexture", c.TopBottomTexture);

@@ -34,15 +34,9 @@ TDCMotor::TDCMotor(const TMotorParameters& parameters)
 }
 
 TDCMotor::TDCMotor(const TDCMotor& source)
-    : TMotor(source),
-      Position(source.Position),
-      MaxVoltage(source.MaxVoltage),
-      TorqueConstant(source.TorqueConstant),
-      BackEMFConstant(source.BackEMFConstant),
-      ArmatureResistance(source.ArmatureResistance),
-      StaticFriction(source.StaticFriction),
-      ViscousFriction(source.ViscousFriction),
-      GearRatio(source.GearRatio),
+    : TMotor(source), Position(source.Position), MaxVoltage(source.MaxVoltage), TorqueConstant(source.TorqueConstant),
+      BackEMFConstant(source.BackEMFConstant), ArmatureResistance(source.ArmatureResistance),
+      StaticFriction(source.StaticFriction), ViscousFriction(source.ViscousFriction), GearRatio(source.GearRatio),
       GearEfficiency(source.GearEfficiency)
 {
 }

@@ -12,10 +12,7 @@ namespace taviro {
 
 class TDCMotorParameters : public TMotorParameters {
 public:
-    std::unique_ptr<TMotorParameters> Clone() const override
-    {
-        return std::make_unique<TDCMotorParameters>(*this);
-    }
+    std::unique_ptr<TMotorParameters> Clone() const override { return std::make_unique<TDCMotorParameters>(*this); }
 
     double MaxVoltage = 0.0;          // V at signal 1
     TVector Position{3};              // mounting point relative to the body centre, m

@@ -38,14 +38,8 @@ TDifferentiallySteeredBody::TDifferentiallySteeredBody(const TBodyParameters& pa
 }
 
 TDifferentiallySteeredBody::TDifferentiallySteeredBody(const TDifferentiallySteeredBody& source)
-    : TBody(source),
-      Mass(source.Mass),
-      Radius(source.Radius),
-      MomentOfInertia(source.MomentOfInertia),
-      Height(source.Height),
-      DistanceTraveled(source.GetDistanceTraveled()),
-      Alpha(source.Alpha),
-      Beta(source.Beta)
+    : TBody(source), Mass(source.Mass), Radius(source.Radius), MomentOfInertia(source.MomentOfInertia),
+      Height(source.Height), DistanceTraveled(source.GetDistanceTraveled()), Alpha(source.Alpha), Beta(source.Beta)
 {
     LeftWheel.SetRadius(source.LeftWheel.Radius);
     RightWheel.SetRadius(source.RightWheel.Radius);

@@ -2,7 +2,6 @@
 
 #include "simulation/Arena.h"
 
-
 #include <cmath>
 #include <numbers>
 
@@ -32,12 +31,8 @@ TIRSensor::TIRSensor(const TSensorParameters& parameters)
 }
 
 TIRSensor::TIRSensor(const TIRSensor& source)
-    : TSensor(source),
-      RelativePosition(source.RelativePosition),
-      RelativeDirection(source.RelativeDirection),
-      AbsoluteDirection(source.RelativeDirection),
-      OpeningAngle(source.OpeningAngle),
-      Range(source.Range),
+    : TSensor(source), RelativePosition(source.RelativePosition), RelativeDirection(source.RelativeDirection),
+      AbsoluteDirection(source.RelativeDirection), OpeningAngle(source.OpeningAngle), Range(source.Range),
       Reading(source.Reading)
 {
 }

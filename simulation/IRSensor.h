@@ -12,10 +12,7 @@ namespace taviro {
 
 class TIRSensorParameters : public TSensorParameters {
 public:
-    std::unique_ptr<TSensorParameters> Clone() const override
-    {
-        return std::make_unique<TIRSensorParameters>(*this);
-    }
+    std::unique_ptr<TSensorParameters> Clone() const override { return std::make_unique<TIRSensorParameters>(*this); }
 
     // Mounting point in the body frame (x ahead, y left), z above half the body's height, m.
     TVector RelativePosition{3};
@@ -45,8 +42,7 @@ public:
     void UpdatePose(double x, double y, double zOffset, double heading);
     // The same with cos(-heading) and sin(-heading) already at hand (a body
     // places all its sensors at one heading).
-    void UpdatePose(double x, double y, double zOffset, double heading, double cosMinusHeading,
-                    double sinMinusHeading);
+    void UpdatePose(double x, double y, double zOffset, double heading, double cosMinusHeading, double sinMinusHeading);
 
     TVector RelativePosition{3};
     double RelativeDirection = 0.0;

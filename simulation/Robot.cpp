@@ -3,10 +3,8 @@
 namespace taviro {
 
 TRobot::TRobot(const TRobot& source)
-    : TAgent(source),
-      Brain(source.Brain ? source.Brain->Clone() : nullptr),
-      Body(source.Body ? source.Body->Clone() : nullptr),
-      Name(source.Name)
+    : TAgent(source), Brain(source.Brain ? source.Brain->Clone() : nullptr),
+      Body(source.Body ? source.Body->Clone() : nullptr), Name(source.Name)
 {
 }
 

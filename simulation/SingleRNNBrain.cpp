@@ -28,18 +28,12 @@ double Clamp(double x, double range)
 
 TSingleRNNBrain::TSingleRNNBrain(const TSingleRNNBrainParameters& parameters)
     : Inputs(CheckedSize(parameters.NumberOfInputs, "inputs")),
-      Outputs(CheckedSize(parameters.NumberOfNeurons, "neurons")),
-      PreviousOutputs(parameters.NumberOfNeurons),
+      Outputs(CheckedSize(parameters.NumberOfNeurons, "neurons")), PreviousOutputs(parameters.NumberOfNeurons),
       Weights(parameters.NumberOfNeurons, parameters.NumberOfNeurons),
-      InputWeights(parameters.NumberOfNeurons, parameters.NumberOfInputs),
-      Biases(parameters.NumberOfNeurons),
-      TimeConstants(parameters.NumberOfNeurons),
-      SigmoidParameter(parameters.SigmoidParameter),
-      MutationRate(parameters.MutationRate),
-      CreepProbability(parameters.CreepProbability),
-      CreepRate(parameters.CreepRate),
-      WeightRange(parameters.WeightRange),
-      MinTimeConstant(parameters.MinTimeConstant),
+      InputWeights(parameters.NumberOfNeurons, parameters.NumberOfInputs), Biases(parameters.NumberOfNeurons),
+      TimeConstants(parameters.NumberOfNeurons), SigmoidParameter(parameters.SigmoidParameter),
+      MutationRate(parameters.MutationRate), CreepProbability(parameters.CreepProbability),
+      CreepRate(parameters.CreepRate), WeightRange(parameters.WeightRange), MinTimeConstant(parameters.MinTimeConstant),
       MaxTimeConstant(parameters.MaxTimeConstant)
 {
     const int n = parameters.NumberOfNeurons;
@@ -57,21 +51,11 @@ TSingleRNNBrain::TSingleRNNBrain(const TSingleRNNBrainParameters& parameters)
 }
 
 TSingleRNNBrain::TSingleRNNBrain(const TSingleRNNBrain& source)
-    : TBrain(source),
-      Inputs(source.GetNumberOfInputs()),
-      Outputs(source.GetNumberOfNeurons()),
-      PreviousOutputs(source.GetNumberOfNeurons()),
-      Weights(source.Weights),
-      InputWeights(source.InputWeights),
-      Biases(source.Biases),
-      TimeConstants(source.TimeConstants),
-      SigmoidParameter(source.SigmoidParameter),
-      MutationRate(source.MutationRate),
-      CreepProbability(source.CreepProbability),
-      CreepRate(source.CreepRate),
-      WeightRange(source.WeightRange),
-      MinTimeConstant(source.MinTimeConstant),
-      MaxTimeConstant(source.MaxTimeConstant)
+    : TBrain(source), Inputs(source.GetNumberOfInputs()), Outputs(source.GetNumberOfNeurons()),
+      PreviousOutputs(source.GetNumberOfNeurons()), Weights(source.Weights), InputWeights(source.InputWeights),
+      Biases(source.Biases), TimeConstants(source.TimeConstants), SigmoidParameter(source.SigmoidParameter),
+      MutationRate(source.MutationRate), CreepProbability(source.CreepProbability), CreepRate(source.CreepRate),
+      WeightRange(source.WeightRange), MinTimeConstant(source.MinTimeConstant), MaxTimeConstant(source.MaxTimeConstant)
 {
 }
 

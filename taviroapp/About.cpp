@@ -1,10 +1,10 @@
-#include "About.h"
+#include "taviroapp/About.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "FormSupport.h"
 #include "platform/Dialogs.h"
+#include "taviroapp/FormSupport.h"
 
 namespace taviro {
 
@@ -14,8 +14,8 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Taviro, v1.0");
     setFont(FormFont());
     setFixedSize(532, 188);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -27,12 +27,12 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner)
     big.setBold(true);
     title->setFont(big);
     title->adjustSize();
-    auto* text = new QLabel(
-        "Taviro implements a basic evolutionary robotics simulation: a two-wheeled robot with three IR "
-        "sensors learns obstacle avoidance, with a continuous-time recurrent neural network as its brain "
-        "evolved by an evolutionary algorithm.\n\n"
-        "This program is provided as it is. No responsibility is taken for results obtained with it.",
-        this);
+    auto* text =
+        new QLabel("Taviro implements a basic evolutionary robotics simulation: a two-wheeled robot with three IR "
+                   "sensors learns obstacle avoidance, with a continuous-time recurrent neural network as its brain "
+                   "evolved by an evolutionary algorithm.\n\n"
+                   "This program is provided as it is. No responsibility is taken for results obtained with it.",
+                   this);
     text->setObjectName("InfoLabel");
     text->setWordWrap(true);
     text->setGeometry(16, 52, 500, 90);

@@ -1,4 +1,4 @@
-#include "ArenaSetup.h"
+#include "taviroapp/ArenaSetup.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -31,8 +31,7 @@ void TArenaSetupForm::BrowseButtonClick()
 {
     platform::OpenFileRequest request;
     // A full file name as the start opens its folder with the file preset.
-    request.initialDir =
-        IsExistingFile(ArenaFileName) ? ArenaFileName : FromQ(QCoreApplication::applicationDirPath());
+    request.initialDir = IsExistingFile(ArenaFileName) ? ArenaFileName : FromQ(QCoreApplication::applicationDirPath());
     if (const auto chosen = platform::OpenFileDialog(this, request)) {
         ArenaFileName = *chosen;
         ArenaFileBox->setText(ToQ(*chosen));

@@ -1,6 +1,6 @@
 #pragma once
 // The arena dialog: the arena file, typed or chosen with Browse.
-#include "FormSupport.h"
+#include "taviroapp/FormSupport.h"
 
 #include <string>
 

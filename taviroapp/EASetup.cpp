@@ -1,4 +1,4 @@
-#include "EASetup.h"
+#include "taviroapp/EASetup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 // The evolutionary-algorithm dialog: edits the settings in place on OK.
-#include "FormSupport.h"
+#include "taviroapp/FormSupport.h"
 
 #include "engine/EA.h"
 

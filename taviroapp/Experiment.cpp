@@ -1,4 +1,4 @@
-#include "Experiment.h"
+#include "taviroapp/Experiment.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,12 +11,12 @@
 
 #include <algorithm>
 
-#include "FormSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "simulation/SingleRNNBrain.h"
+#include "taviroapp/FormSupport.h"
 #include "viewer/TextureFiles.h"
 
 namespace taviro {
@@ -140,8 +140,7 @@ TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, Pu
     connect(RunEAButton, &QPushButton::clicked, this, platform::Guarded([this] { RunEAButtonClick(); }));
     connect(PauseButton, &QPushButton::clicked, this, platform::Guarded([this] { PauseButtonClick(); }));
     connect(StopEAButton, &QPushButton::clicked, this, platform::Guarded([this] { StopEAButtonClick(); }));
-    connect(EvaluateBestButton, &QPushButton::clicked, this,
-            platform::Guarded([this] { EvaluateBestButtonClick(); }));
+    connect(EvaluateBestButton, &QPushButton::clicked, this, platform::Guarded([this] { EvaluateBestButtonClick(); }));
     connect(chkShowSensors, &QCheckBox::toggled, this, platform::Guarded([this] { chkShowSensorsClick(); }));
     FormResize();
 }
@@ -169,10 +168,7 @@ void TExperimentForm::ReloadArena()
     Arena = std::make_unique<TArena>(ArenaFileName);
 }
 
-void TExperimentForm::FreeView()
-{
-    Viewer.reset();
-}
+void TExperimentForm::FreeView() { Viewer.reset(); }
 
 TRobotSimulationParameters TExperimentForm::ReadRunParameters() const
 {
@@ -180,12 +176,12 @@ TRobotSimulationParameters TExperimentForm::ReadRunParameters() const
     p.MaximumTime = ReadFloat(*SimulationTimeBox, "Simulation time");
     p.TimeStep = ReadFloat(*TimeStepBox, "Time step");
     if (!(p.TimeStep > 0))
-        throw platform::Exception("Time step: " + FromQ(TimeStepBox->text()) +
-                                  " s is not above 0; an evaluation could never end.");
+        throw platform::Exception("Time step: " + FromQ(TimeStepBox->text())
+                                  + " s is not above 0; an evaluation could never end.");
     if (p.MaximumTime / p.TimeStep > MaxStepsPerEvaluation)
-        throw platform::Exception("Simulation time and time step: " + FromQ(SimulationTimeBox->text()) +
-                                  " s in steps of " + FromQ(TimeStepBox->text()) +
-                                  " s are more than 10^9 steps per evaluation.");
+        throw platform::Exception("Simulation time and time step: " + FromQ(SimulationTimeBox->text())
+                                  + " s in steps of " + FromQ(TimeStepBox->text())
+                                  + " s are more than 10^9 steps per evaluation.");
     return p;
 }
 

@@ -75,11 +75,11 @@ public:
     QGroupBox* VisualizationGroupBox = nullptr;
     QFrame* WorldViewPanel = nullptr;
 
-    std::unique_ptr<TEA> EA;                 // from Initialize to the end of the run
-    TEAParameters* EAParameters = nullptr;   // the main window's
-    TRobot* TemplateRobot = nullptr;         // the main window's
+    std::unique_ptr<TEA> EA;                // from Initialize to the end of the run
+    TEAParameters* EAParameters = nullptr;  // the main window's
+    TRobot* TemplateRobot = nullptr;        // the main window's
     std::unique_ptr<TArena> Arena;
-    std::unique_ptr<TSimulation3DViewer> Viewer;  // from Initialize to the end of the run
+    std::unique_ptr<TSimulation3DViewer> Viewer;           // from Initialize to the end of the run
     TSingleRNNBrainParameters* BrainParameters = nullptr;  // the main window's
     std::string ArenaFileName;
     bool StaticEnvironment = false;
@@ -103,8 +103,7 @@ private:
     TRobotSimulationParameters ReadRunParameters() const;
     void RunGenerations(const TRobotSimulationParameters& parameters);
     // Resets the robot and the arena for one evaluation as the run does it.
-    void PrepareEvaluation(TRobotSimulation& simulation, const TRobotSimulationParameters& parameters,
-                           TRobot& robot);
+    void PrepareEvaluation(TRobotSimulation& simulation, const TRobotSimulationParameters& parameters, TRobot& robot);
     // Steps to the end of the evaluation; false when the run must end at once.
     bool Simulate(TRobotSimulation& simulation, TRobot& robot);
     void WaitInPause();

@@ -1,4 +1,4 @@
-#include "ExperimentSetup.h"
+#include "taviroapp/ExperimentSetup.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -21,9 +21,9 @@ TExperimentSetupForm::TExperimentSetupForm(QWidget* owner)
     StaticItem->setGeometry(10, 22, 80, 17);
     DynamicItem = new QRadioButton("Dynamic", rgEnvironmentType);
     DynamicItem->setGeometry(10, 46, 80, 17);
-    environmentButtons_ = new QButtonGroup(this);
-    environmentButtons_->addButton(StaticItem, 0);
-    environmentButtons_->addButton(DynamicItem, 1);
+    EnvironmentButtons_ = new QButtonGroup(this);
+    EnvironmentButtons_->addButton(StaticItem, 0);
+    EnvironmentButtons_->addButton(DynamicItem, 1);
     StaticItem->setChecked(true);
 
     ObstacleGroupBox = new QGroupBox("Obstacles", this);
@@ -38,7 +38,8 @@ TExperimentSetupForm::TExperimentSetupForm(QWidget* owner)
     edtObstacleMaxVelocity = MakeEdit(ObstacleGroupBox, "edtObstacleMaxVelocity", "0.0", boxLeft, 44, BoxWidth);
     MakeLabel(ObstacleGroupBox, "m/s", boxLeft + BoxWidth + 5, 48);
 
-    connect(environmentButtons_, &QButtonGroup::idClicked, this, platform::Guarded([this] { rgEnvironmentTypeClick(); }));
+    connect(EnvironmentButtons_, &QButtonGroup::idClicked, this,
+            platform::Guarded([this] { rgEnvironmentTypeClick(); }));
     connect(OKButton(), &QPushButton::clicked, this, platform::Guarded([this] { btnOKClick(); }));
     rgEnvironmentTypeClick();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The experiment dialog: static or moving obstacles and their speed range.
-#include "FormSupport.h"
+#include "taviroapp/FormSupport.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -35,7 +35,7 @@ public:
     QLineEdit* edtObstacleMaxVelocity = nullptr;
 
 private:
-    QButtonGroup* environmentButtons_ = nullptr;
+    QButtonGroup* EnvironmentButtons_ = nullptr;
 };
 
 }  // namespace taviro

@@ -1,4 +1,4 @@
-#include "FormSupport.h"
+#include "taviroapp/FormSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,8 +65,7 @@ int ColumnLeft(const QWidget& parent, int labelLeft, std::initializer_list<QStri
     return left;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                    int height)
+QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, int left, int top, int width, int height)
 {
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
@@ -98,14 +97,14 @@ TSetupDialog::TSetupDialog(QWidget* owner, const QString& formName, const QStrin
     setWindowTitle("Taviro, v1.0 - " + title);
     setFont(FormFont());
     setFixedSize(clientWidth, clientHeight);
-    cancel_ = new QPushButton("Cancel", this);
-    cancel_->setObjectName(cancelName);
-    cancel_->setGeometry(clientWidth - 2 * 83, clientHeight - 33, 75, 25);
-    ok_ = new QPushButton("OK", this);
-    ok_->setObjectName(okName);
-    ok_->setGeometry(clientWidth - 83, clientHeight - 33, 75, 25);
-    ok_->setDefault(true);
-    connect(cancel_, &QPushButton::clicked, this, platform::Guarded([this] { reject(); }));
+    Cancel_ = new QPushButton("Cancel", this);
+    Cancel_->setObjectName(cancelName);
+    Cancel_->setGeometry(clientWidth - 2 * 83, clientHeight - 33, 75, 25);
+    Ok_ = new QPushButton("OK", this);
+    Ok_->setObjectName(okName);
+    Ok_->setGeometry(clientWidth - 83, clientHeight - 33, 75, 25);
+    Ok_->setDefault(true);
+    connect(Cancel_, &QPushButton::clicked, this, platform::Guarded([this] { reject(); }));
 }
 
 }  // namespace taviro

@@ -3,8 +3,8 @@
 // with the field's name in the error, placing controls at designed positions,
 // and the dialogs' common frame.
 #include <QColor>
-#include <QFont>
 #include <QDialog>
+#include <QFont>
 #include <QString>
 
 #include <initializer_list>
@@ -58,12 +58,12 @@ public:
     TSetupDialog(QWidget* owner, const QString& formName, const QString& title, int clientWidth, int clientHeight,
                  const QString& okName, const QString& cancelName);
 
-    QPushButton* OKButton() const { return ok_; }
-    QPushButton* CancelButton() const { return cancel_; }
+    QPushButton* OKButton() const { return Ok_; }
+    QPushButton* CancelButton() const { return Cancel_; }
 
 private:
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QPushButton* Ok_;
+    QPushButton* Cancel_;
 };
 
 }  // namespace taviro

@@ -1,18 +1,18 @@
-#include "Main.h"
+#include "taviroapp/Main.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 
-#include "About.h"
-#include "ArenaSetup.h"
-#include "EASetup.h"
-#include "Experiment.h"
-#include "ExperimentSetup.h"
-#include "FormSupport.h"
-#include "RobotSetup.h"
 #include "platform/Dialogs.h"
 #include "simulation/DefaultRobot.h"
+#include "taviroapp/About.h"
+#include "taviroapp/ArenaSetup.h"
+#include "taviroapp/EASetup.h"
+#include "taviroapp/Experiment.h"
+#include "taviroapp/ExperimentSetup.h"
+#include "taviroapp/FormSupport.h"
+#include "taviroapp/RobotSetup.h"
 
 namespace taviro {
 
@@ -120,10 +120,7 @@ void TMainForm::RebuildRobot()
     TemplateRobot = std::move(robot);
 }
 
-void TMainForm::UpdateRunMenu()
-{
-    RunEvolution1->setEnabled(ExperimentIsSet && ArenaIsSet && RobotIsSet && EAIsSet);
-}
+void TMainForm::UpdateRunMenu() { RunEvolution1->setEnabled(ExperimentIsSet && ArenaIsSet && RobotIsSet && EAIsSet); }
 
 void TMainForm::ShowCheckMarks()
 {
@@ -219,10 +216,7 @@ void TMainForm::About1Click()
     about.exec();
 }
 
-void TMainForm::Exit1Click()
-{
-    QApplication::quit();
-}
+void TMainForm::Exit1Click() { QApplication::quit(); }
 
 void TMainForm::FormResize()
 {

@@ -1,4 +1,4 @@
-#include "RobotSetup.h"
+#include "taviroapp/RobotSetup.h"
 
 #include <QFrame>
 #include <QGroupBox>

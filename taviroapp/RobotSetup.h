@@ -1,6 +1,6 @@
 #pragma once
 // The robot dialog: body, brain and IR-sensor parameters, edited in place.
-#include "FormSupport.h"
+#include "taviroapp/FormSupport.h"
 
 #include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/IRSensor.h"

@@ -1,8 +1,8 @@
 // taviroapp: evolves recurrent-network brains for a two-wheeled robot.
 #include <QApplication>
 
-#include "Main.h"
 #include "platform/Dialogs.h"
+#include "taviroapp/Main.h"
 
 int main(int argc, char** argv)
 {

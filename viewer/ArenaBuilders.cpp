@@ -18,26 +18,25 @@ namespace {
 int TileCount(double extent, double tile, const TArenaObject& object, const char* field)
 {
     if (tile == 0.0)
-        throw platform::Exception("The texture tile size " + std::string(field) + " of \"" + object.Name +
-                                  "\" is 0; it must not be 0.");
+        throw platform::Exception("The texture tile size " + std::string(field) + " of \"" + object.Name
+                                  + "\" is 0; it must not be 0.");
     const double q = std::trunc(extent / tile);
-    if (!std::isfinite(q) || q > double(std::numeric_limits<int>::max()) ||
-        q < double(std::numeric_limits<int>::min()))
-        throw platform::Exception("The texture tile size " + std::string(field) + " of \"" + object.Name +
-                                  "\" gives too many tiles.");
+    if (!std::isfinite(q) || q > double(std::numeric_limits<int>::max()) || q < double(std::numeric_limits<int>::min()))
+        throw platform::Exception("The texture tile size " + std::string(field) + " of \"" + object.Name
+                                  + "\" gives too many tiles.");
     return int(q);
 }
 
 void CheckPartCount(int count, const TArenaObject& object, const char* field)
 {
     if (count > TSimulation3DViewer::MaxPartCount)
-        throw platform::Exception(std::string(field) + " of \"" + object.Name + "\" is " + std::to_string(count) +
-                                  "; at most " + std::to_string(TSimulation3DViewer::MaxPartCount) +
-                                  " can be shown.");
+        throw platform::Exception(std::string(field) + " of \"" + object.Name + "\" is " + std::to_string(count)
+                                  + "; at most " + std::to_string(TSimulation3DViewer::MaxPartCount)
+                                  + " can be shown.");
 }
 
-TGLCube* AddBox(TGLBaseSceneObject& parent, double width, double height, double depth, double x, double y,
-                double z, double turn = 0.0)
+TGLCube* AddBox(TGLBaseSceneObject& parent, double width, double height, double depth, double x, double y, double z,
+                double turn = 0.0)
 {
     auto* box = parent.AddNewChild<TGLCube>();
     box->SetCubeWidth(width);

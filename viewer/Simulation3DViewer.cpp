@@ -75,15 +75,9 @@ TGLSceneBuffer& TSimulation3DViewer::Buffer()
     return *OwnBuffer_;
 }
 
-void TSimulation3DViewer::SetArena(const TArena* arena)
-{
-    Arena = arena;
-}
+void TSimulation3DViewer::SetArena(const TArena* arena) { Arena = arena; }
 
-void TSimulation3DViewer::SetArenaFolder(const std::string& folder)
-{
-    ArenaFolder_ = folder;
-}
+void TSimulation3DViewer::SetArenaFolder(const std::string& folder) { ArenaFolder_ = folder; }
 
 void TSimulation3DViewer::ApplyAmbience(const TAmbience& ambience)
 {
@@ -243,9 +237,8 @@ void TSimulation3DViewer::UpdateArena()
 
 void TSimulation3DViewer::SetColor(TGLSceneObject& part, const TArenaObject& object)
 {
-    part.Material.FrontProperties.Emission.SetColor(object.RGBColor.GetVal(1) / 255.0,
-                                                    object.RGBColor.GetVal(2) / 255.0,
-                                                    object.RGBColor.GetVal(3) / 255.0, 1.0);
+    part.Material.FrontProperties.Emission.SetColor(
+        object.RGBColor.GetVal(1) / 255.0, object.RGBColor.GetVal(2) / 255.0, object.RGBColor.GetVal(3) / 255.0, 1.0);
 }
 
 void TSimulation3DViewer::SetBlack(TGLSceneObject& part)

@@ -113,9 +113,8 @@ private:
     void ApplyTextureOrColor(scene3d::TGLSceneObject& part, const TArenaObject& object);
     // Rule R7.
     static void MakeTransparent(scene3d::TGLSceneObject& part);
-    void BuildCan(const TArenaObject& object, double radius, double topRadius, double bottomRadius,
-                  double upperHeight, double lowerHeight, const std::string& slopeTexture,
-                  const std::string& topBottomTexture);
+    void BuildCan(const TArenaObject& object, double radius, double topRadius, double bottomRadius, double upperHeight,
+                  double lowerHeight, const std::string& slopeTexture, const std::string& topBottomTexture);
 
     std::string ArenaFolder_;
     // Decoded pictures of this build, by resolved file name: every part that

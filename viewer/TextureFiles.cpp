@@ -19,10 +19,7 @@ bool IsFile(const fs::path& p)
 
 }  // namespace
 
-std::string FolderOf(const std::string& fileName)
-{
-    return fs::path(fileName).parent_path().string();
-}
+std::string FolderOf(const std::string& fileName) { return fs::path(fileName).parent_path().string(); }
 
 std::string ProgramFolder()
 {

@@ -41,9 +41,8 @@ void MakeNewGeneration(benchmark::State& state, std::uint8_t selection, std::uin
         benchmark::DoNotOptimize(&ea.Population());
     }
     // Inverted rate: seconds per individual, printed with its SI prefix (ns).
-    state.counters["per_individual"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * N,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_individual"] = benchmark::Counter(static_cast<double>(state.iterations()) * N,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -56,9 +56,8 @@ void BM_BatchWindow(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["per_evaluation_ns"] =
-        benchmark::Counter(double(kRuns) * kEvaluations, benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    state.counters["per_evaluation_ns"] = benchmark::Counter(
+        double(kRuns) * kEvaluations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BatchWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -92,9 +91,8 @@ void BM_BatchOptimizerAlone(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["per_evaluation_ns"] =
-        benchmark::Counter(double(kRuns) * kEvaluations, benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    state.counters["per_evaluation_ns"] = benchmark::Counter(
+        double(kRuns) * kEvaluations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BatchOptimizerAlone)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -131,8 +129,8 @@ void BM_SurfaceFrame(benchmark::State& state)
     }
     const int w = p.form.GLSceneViewer1->width(), h = p.form.GLSceneViewer1->height();
     renderer->Render(p.form.GLScene1.get(), p.form.GLCamera1, w, h);
-    state.SetLabel(std::to_string(w) + " x " + std::to_string(h) + ", " +
-                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    state.SetLabel(std::to_string(w) + " x " + std::to_string(h) + ", "
+                   + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     for (auto _ : state)
         renderer->Render(p.form.GLScene1.get(), p.form.GLCamera1, w, h);
 }

@@ -88,9 +88,9 @@ void Evaluation(benchmark::State& state, std::unique_ptr<TArena> arena, bool sta
         benchmark::DoNotOptimize(robot->Fitness);
     }
     state.SetItemsProcessed(state.iterations() * kSteps);
-    state.counters["ns_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+    state.counters["ns_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                       benchmark::Counter::OneK::kIs1000);
     state.counters["finished_at_step"] = finishedAt;
     state.counters["obstacles"] = static_cast<double>(arena->Obstacles().size());
 }

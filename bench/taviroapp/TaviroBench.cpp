@@ -41,7 +41,10 @@ std::string ArenaFile()
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // CPU seconds of this thread: the UI thread's own work, whatever else the machine runs.
 double ThreadSeconds()

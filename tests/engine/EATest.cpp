@@ -1,6 +1,6 @@
 #include "engine/EA.h"
 
-#include "TestAgent.h"
+#include "tests/engine/TestAgent.h"
 
 #include <gtest/gtest.h>
 

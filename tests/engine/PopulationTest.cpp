@@ -1,6 +1,6 @@
 #include "engine/Population.h"
 
-#include "TestAgent.h"
+#include "tests/engine/TestAgent.h"
 
 #include <gtest/gtest.h>
 

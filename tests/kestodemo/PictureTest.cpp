@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTest>
 
-#include "KestoDemoTestSupport.h"
 #include "kestodemo/About.h"
 #include "kestodemo/Main.h"
 #include "scene3d/GLSceneViewer.h"
+#include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
 using namespace kestotest;

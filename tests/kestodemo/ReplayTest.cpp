@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "KestoDemoTestSupport.h"
 #include "kestodemo/ReplayPacing.h"
 #include "platform/DateTimeStamp.h"
+#include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
 using namespace kestotest;

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QTest>
 
-#include "KestoDemoTestSupport.h"
+#include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
 using namespace kestotest;

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "KestoDemoTestSupport.h"
+#include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
 using namespace kestotest;

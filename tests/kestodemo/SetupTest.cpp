@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
-#include "KestoDemoTestSupport.h"
 #include "kestodemo/SetupFile.h"
+#include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
 using namespace kestotest;

@@ -7,9 +7,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "KestoDemoTestSupport.h"
 #include "kestodemo/About.h"
 #include "kestodemo/Main.h"
+#include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
 using namespace kestotest;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "KestoTestSupport.h"
 #include "kestolib/Brain.h"
 #include "platform/Exceptions.h"
 #include "platform/Random.h"
+#include "tests/kestolib/KestoTestSupport.h"
 
 using namespace kesto;
 

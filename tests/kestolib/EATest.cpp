@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "KestoTestSupport.h"
 #include "kestolib/EA.h"
 #include "platform/Exceptions.h"
 #include "platform/Random.h"
+#include "tests/kestolib/KestoTestSupport.h"
 
 using namespace kesto;
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "KestoTestSupport.h"
 #include "kestolib/ResultList.h"
 #include "platform/Exceptions.h"
+#include "tests/kestolib/KestoTestSupport.h"
 
 using namespace kesto;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "KestoTestSupport.h"
 #include "platform/Exceptions.h"
+#include "tests/kestolib/KestoTestSupport.h"
 
 using namespace kesto;
 using kestotest::TempFile;

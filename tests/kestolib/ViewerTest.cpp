@@ -10,10 +10,10 @@
 
 #include <filesystem>
 
-#include "KestoTestSupport.h"
 #include "kestolib/Simulation3DViewer.h"
 #include "platform/Exceptions.h"
 #include "platform/Random.h"
+#include "tests/kestolib/KestoTestSupport.h"
 
 using namespace kesto;
 

@@ -2,8 +2,8 @@
 #include "optimizer/FunctionOptimizationAgent.h"
 #include "optimizer/Polynomial.h"
 
-#include "TestGenerator.h"
 #include "platform/Random.h"
+#include "tests/optimizer/TestGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "optimizer/EA.h"
 #include "optimizer/FunctionOptimizationAgent.h"
 
-#include "TestGenerator.h"
 #include "platform/Random.h"
+#include "tests/optimizer/TestGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "optimizer/Matrices.h"
 #include "optimizer/RunResults.h"
 
-#include "TestGenerator.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "tests/optimizer/TestGenerator.h"
 
 #include <gtest/gtest.h>
 

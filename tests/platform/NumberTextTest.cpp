@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
 #include "platform/NumberText.h"
+#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +142,11 @@ TEST(FloatToStr, ReadsBack)
     EXPECT_EQ(FloatToStr(-max), "-1.79769313486231E308");
     EXPECT_EQ(Format("%.3e", max), "1.797E+308");
     EXPECT_EQ(Format("%.0e", max), "1E+308");
+    // clang-format off
     const double values[] = {max, -max, 1.7976931348623150e308, std::numeric_limits<double>::min(),
                              std::numeric_limits<double>::denorm_min(), 1.0 / 3.0, -2.0 / 3.0, 0.1, 1e15, 1e-5,
                              123456789012345678.0, 9.999999999999999e307, 0.0};
+    // clang-format on
     for (const double v : values) {
         const std::string text = FloatToStr(v);
         double back = 0;
@@ -183,10 +185,12 @@ TEST(FloatToStr, GeneralFormat)
 
 TEST(Round, TiesGoToEven)
 {
+    // clang-format off
     const std::pair<double, std::int64_t> rows[] = {
         {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
         {2.4999, 2}, {2.6, 3}, {-2.6, -3}, {1e15 + 0.5, 1000000000000000},
     };
+    // clang-format on
     for (const auto& [value, want] : rows)
         EXPECT_EQ(Round(value), want) << value;
     EXPECT_THROW(Round(std::nan("")), Exception);
@@ -203,10 +207,12 @@ TEST(Trunc, DropsTheFraction)
 
 TEST(StrToInt, AcceptsWholeDecimalText)
 {
+    // clang-format off
     const std::pair<const char*, int> good[] = {
         {"42", 42}, {" 42 ", 42}, {"+7", 7}, {"-7", -7}, {"0", 0},
         {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
     };
+    // clang-format on
     for (const auto& [text, want] : good)
         EXPECT_EQ(StrToInt(text), want) << text;
     for (const char* bad : {"", " ", "abc", "1.5", "2147483648", "1,000", "0x10", "--1", "+-1", "-+1", "12a", "1 2"})
@@ -226,14 +232,16 @@ TEST(StrToInt, ErrorNamesTheText)
 TEST(StrToFloat, AcceptsDotAndUserSeparator)
 {
     SeparatorScope comma(',');
+    // clang-format off
     const std::pair<const char*, double> good[] = {
         {"1.5", 1.5}, {"1,5", 1.5}, {"-1.5", -1.5}, {"+2", 2.0}, {".5", 0.5}, {"5.", 5.0},
         {"1e3", 1000.0}, {"1E-3", 0.001}, {" 0.25 ", 0.25}, {"-0", 0.0},
     };
+    // clang-format on
     for (const auto& [text, want] : good)
         EXPECT_EQ(StrToFloat(text), want) << text;
-    for (const char* bad : {"", ".", "-", "nan", "NaN", "inf", "-inf", "1,000.5", "1.2.3", "1e", "1e+",
-                            "1e400", "abc", "1 000", "0x1p3", "1.5x"})
+    for (const char* bad : {"", ".", "-", "nan", "NaN", "inf", "-inf", "1,000.5", "1.2.3", "1e", "1e+", "1e400", "abc",
+                            "1 000", "0x1p3", "1.5x"})
         EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
 }
 

@@ -107,7 +107,8 @@ TEST(RunLoop, WaitForTickProcessesMessagesOnceWhenTheTargetHasPassed)
 {
     QWidget w;
     int handled = 0;
-    QMetaObject::invokeMethod(&w, [&] { ++handled; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &w, [&] { ++handled; }, Qt::QueuedConnection);
     // The target lies in the past: no wait, but what is pending is still handled.
     WaitForTick(GetTickCount() - 5, 0);
     EXPECT_EQ(handled, 1);

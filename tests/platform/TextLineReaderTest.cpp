@@ -27,6 +27,7 @@ std::vector<std::string> LinesOf(const std::string& text, std::size_t limit = 10
 TEST(TextLineReader, LineEnds)
 {
     using Lines = std::vector<std::string>;
+    // clang-format off
     const std::pair<std::string, Lines> cases[] = {
         {"", {}},
         {"a", {"a"}},
@@ -41,6 +42,7 @@ TEST(TextLineReader, LineEnds)
         {"\x1A" "a", {}},
         {"a\r\x1A\n", {"a"}},
     };
+    // clang-format on
     for (const auto& [text, lines] : cases)
         EXPECT_EQ(LinesOf(text), lines) << text;
 }

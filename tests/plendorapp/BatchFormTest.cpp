@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "PlendorTestSupport.h"
 #include "optimizer/Polynomial.h"
 #include "platform/Random.h"
 #include "plendorapp/EABatchRunForm.h"
+#include "tests/plendorapp/PlendorTestSupport.h"
 
 using namespace plendor;
 using namespace plendortest;
@@ -163,8 +163,8 @@ TEST_F(BatchForm, SeededBatchGivesTheOptimizerAlonesLines)
         form->RandSeedBox->setText(c.seed);
         form->RunButton->click();
         ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
-        const BatchExpected x = BatchAlone(params, f, c.seedValue, std::atoi(c.runs), c.criterion == 1,
-                                           std::atof(c.value));
+        const BatchExpected x =
+            BatchAlone(params, f, c.seedValue, std::atoi(c.runs), c.criterion == 1, std::atof(c.value));
         EXPECT_EQ(Lines(form->ProgressMemo), x.lines);
         EXPECT_EQ(Text(form->MaxFitAvgStdLabel), x.maxFitness);
         EXPECT_EQ(Text(form->NEvalsAvgStdLabel), x.evaluations);
@@ -223,8 +223,8 @@ TEST_F(BatchForm, SteadyStateRunStartingAtItsTargetEndsAtOnce)
     EXPECT_EQ(lines, BatchAlone(params, sum, 12411, 2, true, -5).lines);
     EXPECT_NE(Text(form->MaxFitnessLabel), "Maximum fitness:");
     EXPECT_EQ(Text(form->NEvalsAvgStdLabel),
-              "Number of eval. ind., avg: " + platform::Format("%14.2f", 20.0) + ", std: " +
-                  platform::Format("%14.2f", 0.0));
+              "Number of eval. ind., avg: " + platform::Format("%14.2f", 20.0)
+                  + ", std: " + platform::Format("%14.2f", 0.0));
 }
 
 // A target above the maximum is never reached: Close still ends the run (no

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "PlendorTestSupport.h"
 #include "plendorapp/AboutForm.h"
 #include "plendorapp/EABatchRunForm.h"
 #include "plendorapp/EARunForm.h"
 #include "plendorapp/EASetupForm.h"
 #include "plendorapp/MainForm.h"
 #include "plendorapp/ObjectiveFunctionSetupForm.h"
+#include "tests/plendorapp/PlendorTestSupport.h"
 
 using namespace plendor;
 using namespace plendortest;
@@ -92,7 +92,12 @@ TEST_F(MainForm, RunWindowsGetTheSettingsAndTheFunction)
     ASSERT_TRUE(seen);
     TEAParameters* given = nullptr;
     TMathematicalFunction* function = nullptr;
-    WhenOpen<TEARunForm>([&](TEARunForm& f) { given = f.EAParameters; function = f.ObjectiveFunction; }, &seen);
+    WhenOpen<TEARunForm>(
+        [&](TEARunForm& f) {
+            given = f.EAParameters;
+            function = f.ObjectiveFunction;
+        },
+        &seen);
     form.RunEA1->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(given, form.EAParameters.get());
@@ -102,25 +107,30 @@ TEST_F(MainForm, RunWindowsGetTheSettingsAndTheFunction)
     EXPECT_TRUE(seen);
     EXPECT_EQ(given, form.EAParameters.get());
     // The settings window edits the main window's settings in place.
-    WhenOpen<TEASetupForm>([](TEASetupForm& f) {
-        f.PopSizeBox->setText("30");
-        f.ApplyButton->click();
-    }, &seen);
+    WhenOpen<TEASetupForm>(
+        [](TEASetupForm& f) {
+            f.PopSizeBox->setText("30");
+            f.ApplyButton->click();
+        },
+        &seen);
     form.EAparameters1->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(form.EAParameters->PopulationSize, 30);
     std::vector<std::string> about;
-    WhenOpen<TAboutForm>([&](TAboutForm& f) {
-        about.push_back(f.windowTitle().toStdString());
-        for (QLabel* l : f.findChildren<QLabel*>())
-            about.push_back(l->text().toStdString());
-    }, &seen);
+    WhenOpen<TAboutForm>(
+        [&](TAboutForm& f) {
+            about.push_back(f.windowTitle().toStdString());
+            for (QLabel* l : f.findChildren<QLabel*>())
+                about.push_back(l->text().toStdString());
+        },
+        &seen);
     form.About1->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(about, std::vector<std::string>(
-                         {"Plendor, v1.1", "Plendor implements function maximization using an evolutionary algorithm.",
-                          "The authors take no responsibility for the results obtained from the program - use at your "
-                          "own risk."}));
+    EXPECT_EQ(about,
+              std::vector<std::string>(
+                  {"Plendor, v1.1", "Plendor implements function maximization using an evolutionary algorithm.",
+                   "The authors take no responsibility for the results obtained from the program - use at your "
+                   "own risk."}));
     QApplication::processEvents();
     EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
     EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();

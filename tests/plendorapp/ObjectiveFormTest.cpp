@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "PlendorTestSupport.h"
 #include "plendorapp/ObjectiveFunctionSetupForm.h"
+#include "tests/plendorapp/PlendorTestSupport.h"
 
 using namespace plendor;
 using namespace plendortest;
@@ -237,10 +237,10 @@ TEST_F(ObjectiveForm, FlatOrHugePlotsStayFinite)
                 ASSERT_EQ(s.z, 0.0f);
             }
         }
-        for (TGLBaseSceneObject* o : std::initializer_list<TGLBaseSceneObject*>{f.XArrow, f.YArrow, f.ZArrow, f.XLabel,
-                                                                                f.YLabel, f.ZLabel}) {
-            EXPECT_TRUE(std::isfinite(o->Position.X()) && std::isfinite(o->Position.Y()) &&
-                        std::isfinite(o->Position.Z()))
+        for (TGLBaseSceneObject* o :
+             std::initializer_list<TGLBaseSceneObject*>{f.XArrow, f.YArrow, f.ZArrow, f.XLabel, f.YLabel, f.ZLabel}) {
+            EXPECT_TRUE(std::isfinite(o->Position.X()) && std::isfinite(o->Position.Y())
+                        && std::isfinite(o->Position.Z()))
                 << o->Name();
         }
         EXPECT_TRUE(std::isfinite(f.ZArrow->Height()));

@@ -10,12 +10,12 @@
 
 #include <cstdlib>
 
-#include "PlendorTestSupport.h"
 #include "plendorapp/EABatchRunForm.h"
 #include "plendorapp/EARunForm.h"
 #include "plendorapp/EASetupForm.h"
 #include "plendorapp/MainForm.h"
 #include "plendorapp/ObjectiveFunctionSetupForm.h"
+#include "tests/plendorapp/PlendorTestSupport.h"
 
 using namespace plendor;
 using namespace plendortest;
@@ -46,10 +46,7 @@ QImage Picture(QWidget& window, scene3d::TGLSceneViewer* view = nullptr)
     return image;
 }
 
-void Save(const QImage& image, const char* name)
-{
-    EXPECT_TRUE(image.save(ArtifactDir() + "/" + name));
-}
+void Save(const QImage& image, const char* name) { EXPECT_TRUE(image.save(ArtifactDir() + "/" + name)); }
 
 int Colours(const QImage& image, const QRect& area)
 {
@@ -77,8 +74,7 @@ TEST(Pictures, OfEveryWindow)
     const QImage plot = Picture(objective, objective.GLSceneViewer1);
     Save(plot, "plendor_objective.png");
     // The surface, lit, shows many shades in the view.
-    const QRect viewArea(objective.GLSceneViewer1->mapTo(&objective, QPoint(0, 0)),
-                         objective.GLSceneViewer1->size());
+    const QRect viewArea(objective.GLSceneViewer1->mapTo(&objective, QPoint(0, 0)), objective.GLSceneViewer1->size());
     EXPECT_GT(Colours(plot, viewArea), 200);
     // Psi's origin (F = 0) lies far below its surface; a polynomial over [0, 2]
     // puts the axes' origin at the surface's corner, where all three show.

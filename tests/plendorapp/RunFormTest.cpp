@@ -9,10 +9,10 @@
 #include <array>
 #include <limits>
 
-#include "PlendorTestSupport.h"
 #include "optimizer/FunctionOptimizationAgent.h"
 #include "platform/Random.h"
 #include "plendorapp/EARunForm.h"
+#include "tests/plendorapp/PlendorTestSupport.h"
 
 using namespace plendor;
 using namespace plendortest;
@@ -150,7 +150,8 @@ TEST_F(RunForm, SeededRunShowsWhatTheOptimizerAloneGives)
         EXPECT_EQ(Text(f.GenerationLabel), x.generations);
         EXPECT_EQ(Text(f.IndividualsLabel), x.individuals);
         const TRunResults& r = f.EA->Results();
-        ExpectSameHistory(r.MaxFitnessCounts, r.MaxFitnessValues, x.results.MaxFitnessCounts, x.results.MaxFitnessValues);
+        ExpectSameHistory(r.MaxFitnessCounts, r.MaxFitnessValues, x.results.MaxFitnessCounts,
+                          x.results.MaxFitnessValues);
         ExpectSameHistory(r.AverageFitnessCounts, r.AverageFitnessValues, x.results.AverageFitnessCounts,
                           x.results.AverageFitnessValues);
         EXPECT_GT(r.MaxFitnessCounts.Length(), 0);

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "PlendorTestSupport.h"
 #include "plendorapp/EASetupForm.h"
+#include "tests/plendorapp/PlendorTestSupport.h"
 
 using namespace plendor;
 using namespace plendortest;
@@ -75,6 +75,7 @@ struct Rule {
 
 TEST_F(SettingsForm, ClicksAndTypingFollowTheRules)
 {
+    // clang-format off
     const Rule rules[] = {
         {"real-number",
          [](TEASetupForm& f) { ClickOn(f.EncodingRadioGroup->Button(1)); },
@@ -130,6 +131,7 @@ TEST_F(SettingsForm, ClicksAndTypingFollowTheRules)
          },
          [](TEASetupForm& f) { EXPECT_EQ(Text(f.PCreepBox), "0.75"); }},
     };
+    // clang-format on
     for (const Rule& rule : rules) {
         SCOPED_TRACE(rule.name);
         TEAParameters p;

@@ -5,7 +5,7 @@
 
 #include "platform/Exceptions.h"
 
-#include "KeepLibrariesLoaded.h"
+#include "tests/support/KeepLibrariesLoaded.h"
 
 #include <QApplication>
 #include <QTest>

@@ -186,7 +186,8 @@ TEST_F(Pictures, MalformedContentsRaiseAndKeepThePreviousImage)
 std::vector<char> WithJpegSize(std::vector<char> bytes, unsigned width, unsigned height)
 {
     for (std::size_t i = 0; i + 9 < bytes.size(); ++i)
-        if ((unsigned char)bytes[i] == 0xFF && ((unsigned char)bytes[i + 1] == 0xC0 || (unsigned char)bytes[i + 1] == 0xC2)) {
+        if ((unsigned char)bytes[i] == 0xFF
+            && ((unsigned char)bytes[i + 1] == 0xC0 || (unsigned char)bytes[i + 1] == 0xC2)) {
             bytes[i + 5] = char(height >> 8);
             bytes[i + 6] = char(height);
             bytes[i + 7] = char(width >> 8);
@@ -295,8 +296,8 @@ namespace {
 
 std::uint32_t Le32(const std::vector<char>& b, std::size_t at)
 {
-    return std::uint32_t((unsigned char)b[at]) | std::uint32_t((unsigned char)b[at + 1]) << 8 |
-           std::uint32_t((unsigned char)b[at + 2]) << 16 | std::uint32_t((unsigned char)b[at + 3]) << 24;
+    return std::uint32_t((unsigned char)b[at]) | std::uint32_t((unsigned char)b[at + 1]) << 8
+        | std::uint32_t((unsigned char)b[at + 2]) << 16 | std::uint32_t((unsigned char)b[at + 3]) << 24;
 }
 
 TEST_F(Pictures, VideoRecorderWritesAPlayableMotionJpegFile)
@@ -340,7 +341,8 @@ TEST_F(Pictures, VideoRecorderWritesAPlayableMotionJpegFile)
         ASSERT_EQ(std::string(b.data() + chunk, 4), "00dc");
         const std::uint32_t size = Le32(b, chunk + 4);
         EXPECT_EQ(size, Le32(b, entry + 12));
-        WriteBytes(dir / "frame.jpg", std::vector<char>(b.begin() + long(chunk + 8), b.begin() + long(chunk + 8 + size)));
+        WriteBytes(dir / "frame.jpg",
+                   std::vector<char>(b.begin() + long(chunk + 8), b.begin() + long(chunk + 8 + size)));
         const QImage img = LoadJpegFile(P("frame.jpg"));
         ASSERT_EQ(img.size(), QSize(64, 48));
         const QColor c = img.pixelColor(32, 24);

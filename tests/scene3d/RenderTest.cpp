@@ -1,9 +1,9 @@
 // Drawn pictures of small scenes, in a real X server.
-#include "scene3d/GLOffscreenRenderer.h"
 #include "scene3d/GLHUDText.h"
 #include "scene3d/GLHeightField.h"
-#include "scene3d/GLSpaceText.h"
+#include "scene3d/GLOffscreenRenderer.h"
 #include "scene3d/GLSceneViewer.h"
+#include "scene3d/GLSpaceText.h"
 
 #include "platform/Messages.h"
 
@@ -25,14 +25,14 @@ constexpr int kW = 200, kH = 150;
 
 // Under X (xvfb-run) OpenGL must work; only Qt's offscreen platform, which has
 // none, skips the drawn tests.
-#define RequireOpenGL()                                                                  \
-    do {                                                                                 \
-        std::string why;                                                                 \
-        if (!TGLSceneViewer::IsOpenGLAvailable(&why)) {                                  \
-            if (QGuiApplication::platformName() == "offscreen")                          \
-                GTEST_SKIP() << "no OpenGL on the offscreen platform";                   \
-            FAIL() << why;                                                               \
-        }                                                                                \
+#define RequireOpenGL()                                                                                                \
+    do {                                                                                                               \
+        std::string why;                                                                                               \
+        if (!TGLSceneViewer::IsOpenGLAvailable(&why)) {                                                                \
+            if (QGuiApplication::platformName() == "offscreen")                                                        \
+                GTEST_SKIP() << "no OpenGL on the offscreen platform";                                                 \
+            FAIL() << why;                                                                                             \
+        }                                                                                                              \
     } while (false)
 
 // A camera 5 units in front of the origin, looking along -Z, no light: objects
@@ -301,7 +301,7 @@ TEST_F(Viewer, SpaceTextIsASolidLetter)
     int green = 0;
     for (int x = kW / 2 + 30 - 15; x <= kW / 2 + 30 + 15; ++x)
         green += img.pixelColor(x, row).green() > 150;
-    EXPECT_GE(green, 4);                                  // the O's two sides
+    EXPECT_GE(green, 4);                             // the O's two sides
     ExpectColor(img, kW / 2 + 30, row, 0, 0, 0, 3);  // and its hole
 }
 
@@ -385,9 +385,9 @@ TEST_F(Viewer, LitObjectsAndArtifactPicture)
     // The build folder: given by the suite, or two levels above this program
     // (<build>/tests/scene3d), never the source tree.
     const char* dir = std::getenv("SUITE_BINARY_DIR");
-    const std::filesystem::path build =
-        dir && *dir ? std::filesystem::path(dir)
-                    : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "..";
+    const std::filesystem::path build = dir && *dir
+        ? std::filesystem::path(dir)
+        : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "..";
     const std::filesystem::path out = build / "artifacts";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(img.save(QString::fromStdString((out / "scene3d.png").string())));
@@ -472,8 +472,7 @@ TEST_F(Mouse, HandlersGetButtonsKeysAndPositions)
     SendMouse(&viewer, QEvent::MouseButtonPress, {10, 20}, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     SendMouse(&viewer, QEvent::MouseButtonPress, {10, 20}, Qt::LeftButton, Qt::LeftButton | Qt::RightButton,
               Qt::ShiftModifier);
-    SendMouse(&viewer, QEvent::MouseMove, {12, 16}, Qt::NoButton, Qt::LeftButton | Qt::RightButton,
-              Qt::ShiftModifier);
+    SendMouse(&viewer, QEvent::MouseMove, {12, 16}, Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier);
     SendMouse(&viewer, QEvent::MouseMove, {13, 16}, Qt::NoButton, Qt::RightButton, Qt::ControlModifier);
     SendMouse(&viewer, QEvent::MouseButtonRelease, {13, 16}, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QWheelEvent wheel(QPointF(30, 40), viewer.mapToGlobal(QPointF(30, 40)), QPoint(), QPoint(0, 120), Qt::NoButton,

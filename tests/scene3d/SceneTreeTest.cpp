@@ -1,6 +1,6 @@
-#include "scene3d/GLScene.h"
 #include "scene3d/GLErrors.h"
 #include "scene3d/GLNames.h"
+#include "scene3d/GLScene.h"
 #include "scene3d/GLSceneBuffer.h"
 
 #include <gtest/gtest.h>
@@ -244,7 +244,7 @@ TEST(HeightField, SamplesTheGridWhenTheCallbackIsAttached)
 {
     TGLHeightField field;
     field.SetXSamplingScale(0, 3, 3.0 / 79);  // the surface plot's grid: 80 samples
-    field.SetYSamplingScale(-1, 1, 0.5);       // 5 samples
+    field.SetYSamplingScale(-1, 1, 0.5);      // 5 samples
     EXPECT_EQ(field.XSamplingScale().Count(), 80);
     EXPECT_TRUE(field.Samples().empty());
     int calls = 0;

@@ -1,5 +1,5 @@
-#include "KeepLibrariesLoaded.h"
-#include "QuietExit.h"
+#include "tests/support/KeepLibrariesLoaded.h"
+#include "tests/support/QuietExit.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -34,8 +34,8 @@ void StartAgainWhenTheDisplayRefused(QtMsgType type, const QMessageLogContext& c
         const char* previous = std::getenv(kAttemptVariable);
         const int attempt = previous ? std::atoi(previous) : 1;
         if (attempt < kDisplayAttempts) {
-            std::fprintf(stderr, "No connection to the X server; starting again (attempt %d of %d).\n",
-                         attempt + 1, kDisplayAttempts);
+            std::fprintf(stderr, "No connection to the X server; starting again (attempt %d of %d).\n", attempt + 1,
+                         kDisplayAttempts);
             std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
             ::setenv(kAttemptVariable, std::to_string(attempt + 1).c_str(), 1);
             ::execv("/proc/self/exe", g_arguments.data());

@@ -1,4 +1,4 @@
-#include "KeepLibrariesLoaded.h"
+#include "tests/support/KeepLibrariesLoaded.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -1,4 +1,4 @@
-#include "QuietExit.h"
+#include "tests/support/QuietExit.h"
 
 #include <cstdio>
 #include <cstdlib>

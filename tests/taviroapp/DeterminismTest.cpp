@@ -7,13 +7,13 @@
 
 #include <chrono>
 
-#include "TaviroTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "simulation/DefaultRobot.h"
 #include "simulation/RobotSimulation.h"
 #include "taviroapp/Experiment.h"
+#include "tests/taviroapp/TaviroTestSupport.h"
 
 using namespace taviro;
 using namespace taviroapptest;

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "TaviroTestSupport.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 #include "simulation/DefaultRobot.h"
@@ -19,6 +18,7 @@
 #include "taviroapp/EASetup.h"
 #include "taviroapp/ExperimentSetup.h"
 #include "taviroapp/RobotSetup.h"
+#include "tests/taviroapp/TaviroTestSupport.h"
 
 using namespace taviro;
 using namespace taviroapptest;
@@ -96,6 +96,7 @@ TEST(EASetupDialog, RefusesBadFieldsWithoutWritingAny)
         const char* pmut;
         const char* named;
     };
+    // clang-format off
     const Case cases[] = {
         {"0", "5", "0.5", "Population size"},
         {"-3", "5", "0.5", "Population size"},
@@ -103,6 +104,7 @@ TEST(EASetupDialog, RefusesBadFieldsWithoutWritingAny)
         {"10", "5", "1,5x", "Mutation rate"},
         {"ten", "5", "0.5", "Population size"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pop + std::string(" ") + c.tour + " " + c.pmut);
         BoxRecorder boxes;
@@ -266,6 +268,7 @@ struct RobotDialog : ::testing::Test {
 
 TEST_F(RobotDialog, OpensWithTheParametersInTheirFormats)
 {
+    // clang-format off
     EXPECT_EQ(d.windowTitle(), "Taviro, v1.0 - Robot setup");
     const std::pair<QLineEdit*, const char*> shown[] = {
         {d.MassBox, "0.10"},          {d.RadiusBox, "0.05"},        {d.MomentOfInertiaBox, "1.250E-004"},
@@ -275,6 +278,7 @@ TEST_F(RobotDialog, OpensWithTheParametersInTheirFormats)
         {d.SigmoidParameterBox, "1.0"}, {d.PMutBox, "0.02"},        {d.SensorRangeBox, "0.25"},
         {d.SensorOpeningAngleBox, "40"}, {d.NSensorsBox, "3"},
     };
+    // clang-format on
     for (const auto& [box, text] : shown)
         EXPECT_EQ(box->text(), text) << box->objectName().toStdString();
     EXPECT_FALSE(d.RadiusBox->isEnabled());

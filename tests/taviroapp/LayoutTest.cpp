@@ -11,7 +11,6 @@
 #include <QSlider>
 #include <QStyle>
 
-#include "TaviroTestSupport.h"
 #include "taviroapp/About.h"
 #include "taviroapp/ArenaSetup.h"
 #include "taviroapp/EASetup.h"
@@ -19,6 +18,7 @@
 #include "taviroapp/ExperimentSetup.h"
 #include "taviroapp/Main.h"
 #include "taviroapp/RobotSetup.h"
+#include "tests/taviroapp/TaviroTestSupport.h"
 
 using namespace taviro;
 using namespace taviroapptest;

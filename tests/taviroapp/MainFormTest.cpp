@@ -10,7 +10,6 @@
 
 #include <filesystem>
 
-#include "TaviroTestSupport.h"
 #include "platform/NumberText.h"
 #include "simulation/IRSensor.h"
 #include "taviroapp/ArenaSetup.h"
@@ -19,6 +18,7 @@
 #include "taviroapp/ExperimentSetup.h"
 #include "taviroapp/Main.h"
 #include "taviroapp/RobotSetup.h"
+#include "tests/taviroapp/TaviroTestSupport.h"
 
 using namespace taviro;
 using namespace taviroapptest;
@@ -108,12 +108,10 @@ TEST(MainForm, CancelChangesNothingAndAClickSetsNoMark)
     TMainForm main;
     main.show();
     const TRobot* robot = main.TemplateRobot.get();
-    Cancel<TExperimentSetupForm>(main.Experiment1, [](TExperimentSetupForm& d) {
-        QTest::mouseClick(d.DynamicItem, Qt::LeftButton);
-    });
-    Cancel<TArenaSetupForm>(main.Arena1, [](TArenaSetupForm& d) {
-        d.ArenaFileBox->setText(QString::fromStdString(SampleArena()));
-    });
+    Cancel<TExperimentSetupForm>(main.Experiment1,
+                                 [](TExperimentSetupForm& d) { QTest::mouseClick(d.DynamicItem, Qt::LeftButton); });
+    Cancel<TArenaSetupForm>(main.Arena1,
+                            [](TArenaSetupForm& d) { d.ArenaFileBox->setText(QString::fromStdString(SampleArena())); });
     Cancel<TRobotSetupForm>(main.Robot1, [](TRobotSetupForm& d) { d.MassBox->setText("0.5"); });
     Cancel<TEASetupForm>(main.EvolutionaryAlgorithm1, [](TEASetupForm& d) { d.PopSizeBox->setText("7"); });
     EXPECT_EQ(Marks(main), std::vector<bool>(4, false));
@@ -147,9 +145,8 @@ TEST(MainForm, ConfirmedDialogsReachTheBrainAndTheRobot)
         EXPECT_EQ(main.BrainParameters->CreepRate, 0.2);
         auto& sensors = main.TemplateRobot->Body->Sensors;
         ASSERT_EQ(sensors.GetNumberOfSensors(), 3);
-        const double expected[3][3] = {{0.035355, 0.035355, 0.7853981633974483},
-                                       {0.05, 0.0, 0.0},
-                                       {0.035355, -0.035355, -0.7853981633974483}};
+        const double expected[3][3] = {
+            {0.035355, 0.035355, 0.7853981633974483}, {0.05, 0.0, 0.0}, {0.035355, -0.035355, -0.7853981633974483}};
         for (int i = 1; i <= 3; ++i) {
             auto& s = dynamic_cast<TIRSensor&>(sensors.GetSensor(i));
             EXPECT_NEAR(s.RelativePosition.GetVal(1), expected[i - 1][0], 1e-6);

@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QTest>
 
-#include "TaviroTestSupport.h"
 #include "scene3d/GLSceneViewer.h"
 #include "taviroapp/About.h"
 #include "taviroapp/ArenaSetup.h"
@@ -19,6 +18,7 @@
 #include "taviroapp/ExperimentSetup.h"
 #include "taviroapp/Main.h"
 #include "taviroapp/RobotSetup.h"
+#include "tests/taviroapp/TaviroTestSupport.h"
 #include <QAction>
 #include <QLabel>
 #include <QRadioButton>
@@ -199,8 +199,9 @@ TEST(Pictures, AWalkAlongTheWholeRoad)
         road.push_back("closed");
     });
     main.RunEvolution1->trigger();
-    EXPECT_EQ(road, (std::vector<std::string>{"watched", "paused", "replayed", "resumed", "stopped",
-                                              "Evaluated individuals: 5", "initialised again", "closed"}));
+    EXPECT_EQ(road,
+              (std::vector<std::string>{"watched", "paused", "replayed", "resumed", "stopped",
+                                        "Evaluated individuals: 5", "initialised again", "closed"}));
     EXPECT_TRUE(main.findChildren<TExperimentForm*>().isEmpty());
     EXPECT_TRUE(main.RunEvolution1->isEnabled());
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();

@@ -10,10 +10,10 @@
 
 #include <filesystem>
 
-#include "TaviroTestSupport.h"
 #include "platform/NumberText.h"
 #include "simulation/DefaultRobot.h"
 #include "taviroapp/Experiment.h"
+#include "tests/taviroapp/TaviroTestSupport.h"
 
 using namespace taviro;
 using namespace taviroapptest;
@@ -196,10 +196,12 @@ TEST_F(RunWindow, BadTimeBoxesAreRefusedBeforeAnythingChanges)
         const char* step;
         const char* named;
     };
+    // clang-format off
     const Case cases[] = {
         {"abc", "0.01", "Simulation time"}, {"20", "0", "Time step"},   {"20", "-0.5", "Time step"},
         {"20", "1e-9", "10^9"},             {"20.0", "", "Time step"},  {"1e300", "1e-300", "10^9"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.time) + " / " + c.step);
         boxes.boxes.clear();
@@ -297,8 +299,8 @@ TEST_F(RunWindow, CloseRequestEndsTheRunThenClosesTheWindow)
         When when;
         bool escape;
     };
-    const Case cases[] = {{When::Running, false}, {When::Running, true}, {When::Paused, false},
-                          {When::Replaying, true}};
+    const Case cases[] = {
+        {When::Running, false}, {When::Running, true}, {When::Paused, false}, {When::Replaying, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.when) * 2 + c.escape);
         form = std::make_unique<TExperimentForm>();

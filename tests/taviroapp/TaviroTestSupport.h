@@ -78,35 +78,35 @@ void OnModal(std::function<void(Dialog&)> action)
 // closes the open dialogs, which ends any run in them.
 class Ticker : public QObject {
 public:
-    explicit Ticker(std::function<bool()> tick) : tick_(std::move(tick))
+    explicit Ticker(std::function<bool()> tick) : Tick_(std::move(tick))
     {
-        deadline_.start();
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (done_)
+        Deadline_.start();
+        connect(&Timer_, &QTimer::timeout, this, [this] {
+            if (Done_)
                 return;
-            if (deadline_.elapsed() > 60000) {
-                done_ = true;
-                timer_.stop();
+            if (Deadline_.elapsed() > 60000) {
+                Done_ = true;
+                Timer_.stop();
                 ADD_FAILURE() << "gave up waiting at a message point";
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (w->isVisible() && w->inherits("QDialog"))
                         w->close();
                 return;
             }
-            if (tick_()) {
-                done_ = true;
-                timer_.stop();
+            if (Tick_()) {
+                Done_ = true;
+                Timer_.stop();
             }
         });
-        timer_.start(0);
+        Timer_.start(0);
     }
-    bool Done() const { return done_; }
+    bool Done() const { return Done_; }
 
 private:
-    std::function<bool()> tick_;
-    QTimer timer_;
-    QElapsedTimer deadline_;
-    bool done_ = false;
+    std::function<bool()> Tick_;
+    QTimer Timer_;
+    QElapsedTimer Deadline_;
+    bool Done_ = false;
 };
 
 // A folder of its own for files a test writes and breaks.
@@ -114,8 +114,8 @@ struct TempFolder {
     std::filesystem::path path;
     TempFolder()
     {
-        path = std::filesystem::temp_directory_path() /
-               ("taviroapp_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        path = std::filesystem::temp_directory_path()
+            / ("taviroapp_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         std::filesystem::create_directories(path);
     }
     ~TempFolder()

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ViewerTestSupport.h"
+#include "tests/viewer/ViewerTestSupport.h"
 
 using namespace taviro;
 using namespace scene3d;

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "ViewerTestSupport.h"
 #include "scene3d/GLErrors.h"
 #include "simulation/DefaultRobot.h"
+#include "tests/viewer/ViewerTestSupport.h"
 #include "viewer/TextureFiles.h"
 
 using namespace taviro;
@@ -84,8 +84,8 @@ TEST(Names, ArenaObjectNamedLikeASensorPartStopsTheModelThere)
     EXPECT_EQ(MessageOf<EComponentError>([&] { m.viewer.GenerateRobot(*r.Robot); }),
               "A component named IRSensorDir2 already exists");
     // The cylinder, the body, sensor 1's three parts and sensor 2's sphere.
-    const char* names[] = {"IRSensorDir2", "Robot", "IRSensorSphere1", "IRSensorDir1", "IRSensorOpening1",
-                           "IRSensorSphere2"};
+    const char* names[] = {"IRSensorDir2",     "Robot",          "IRSensorSphere1", "IRSensorDir1",
+                           "IRSensorOpening1", "IRSensorSphere2"};
     ASSERT_EQ(m.viewer.World->Count(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(m.Child(i)->Name(), names[i]);
@@ -117,8 +117,7 @@ TEST(Textures, UnknownExtension)
 {
     ModelViewer m;
     Make<TBasicFloor>(m.arena, "Pen", 0, 0, 0).Texture = "DefaultArena.txt";
-    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { m.viewer.Generate3DArena(); }),
-              "Unknown picture file extension (.txt)");
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { m.viewer.Generate3DArena(); }), "Unknown picture file extension (.txt)");
 }
 
 // Relative names: the current folder first, then the arena's folder, then the
@@ -186,8 +185,8 @@ TEST(TileSize, ZeroIsAClearErrorWhereTheBuilderDivides)
     };
     const Case cases[] = {
         {"basic floor width", [](TArena& a) { Make<TBasicFloor>(a, "Pen", 0, 0, 0).TileWidth = 0; }, "TileWidth"},
-        {"basic floor length, zero extent",
-         [](TArena& a) { Make<TBasicFloor>(a, "Pen", 0, 0, 0).TileLength = 0; }, "TileLength"},
+        {"basic floor length, zero extent", [](TArena& a) { Make<TBasicFloor>(a, "Pen", 0, 0, 0).TileLength = 0; },
+         "TileLength"},
         {"cover",
          [](TArena& a) {
              auto& f = Make<TFloor>(a, "Slab", 0, 0, 0);

@@ -98,7 +98,8 @@ int Differing(const QImage& a, const QImage& b, Pixel p, int r = 3)
     for (int y = std::max(p.y - r, 0); y <= std::min(p.y + r, a.height() - 1); ++y)
         for (int x = std::max(p.x - r, 0); x <= std::min(p.x + r, a.width() - 1); ++x) {
             const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
-            if (std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue()) > 24)
+            if (std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue())
+                > 24)
                 ++n;
         }
     return n;
@@ -130,8 +131,8 @@ TEST_F(SampleArenaView, FloorObstaclesAndRobotAreVisible)
         TVector3 at;  // scene point on it
     };
     const Thing things[] = {
-        {"Robot", {0, 0.03, 0}},        {"Post1", {0.5, 0.12, -0.3}},   {"Post3", {-0.35, 0.15, 0.6}},
-        {"Post4", {0.7, 0.08, 0.45}},   {"Can1", {0.35, 0.1, 0.3}},     {"Can2", {-0.2, 0.1, -0.4}},
+        {"Robot", {0, 0.03, 0}},         {"Post1", {0.5, 0.12, -0.3}},      {"Post3", {-0.35, 0.15, 0.6}},
+        {"Post4", {0.7, 0.08, 0.45}},    {"Can1", {0.35, 0.1, 0.3}},        {"Can2", {-0.2, 0.1, -0.4}},
         {"BoardSouth", {0, 0.08, 1.02}}, {"IRSensorDir2", {0.2, 0.015, 0}},
     };
     for (const Thing& t : things) {

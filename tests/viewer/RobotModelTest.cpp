@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
-#include "ViewerTestSupport.h"
 #include "scene3d/GLErrors.h"
 #include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/IRSensor.h"
+#include "tests/viewer/ViewerTestSupport.h"
 
 using namespace taviro;
 using namespace scene3d;
@@ -75,7 +75,7 @@ TEST(GenerateRobot, BodyWheelsAndPartsOfEachIRSensor)
     m.viewer.ShowSensors = true;
     auto robot = TestRobot(0.5, 0.25, Pi / 6);
     m.viewer.GenerateRobot(*robot);
-    const char* names[] = {"Robot",           "IRSensorSphere1", "IRSensorDir1", "IRSensorOpening1",
+    const char* names[] = {"Robot",           "IRSensorSphere1", "IRSensorDir1",    "IRSensorOpening1",
                            "IRSensorSphere3", "IRSensorDir3",    "IRSensorOpening3"};
     ASSERT_EQ(m.viewer.World->Count(), 7);
     for (int i = 0; i < 7; ++i)

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <memory>
 
-#include "ViewerTestSupport.h"
 #include "scene3d/GLErrors.h"
+#include "tests/viewer/ViewerTestSupport.h"
 
 using namespace taviro;
 using namespace scene3d;
@@ -28,12 +28,12 @@ public:
         static int argc = 1;
         static char name[] = "viewer_tests";
         static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        App_ = std::make_unique<QApplication>(argc, argv);
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override { App_.reset(); }
 
 private:
-    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QApplication> App_;
 };
 
 [[maybe_unused]] ::testing::Environment* const offscreen =
@@ -250,8 +250,7 @@ TEST_P(Zoom, BothButtonsScaleTheDistance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Zoom,
-                         ::testing::Values(ZoomCase{ssLeft | ssRight, 4, 1.1},
-                                           ZoomCase{ssLeft | ssRight, -8, 1 / 1.21},
+                         ::testing::Values(ZoomCase{ssLeft | ssRight, 4, 1.1}, ZoomCase{ssLeft | ssRight, -8, 1 / 1.21},
                                            ZoomCase{ssLeft | ssRight | ssShift, 4, 1.1},
                                            ZoomCase{ssLeft | ssRight | ssCtrl | ssAlt, 2, std::sqrt(1.1)},
                                            ZoomCase{ssLeft | ssRight, 0, 1.0}));
@@ -307,8 +306,8 @@ TEST(Pan, MovesFartherWhenTheCameraIsFarther)
     far.Camera->AdjustDistanceToTarget(3);
     Drag(near, ssLeft, 0, 0, 0, 20);
     Drag(far, ssLeft, 0, 0, 0, 20);
-    EXPECT_NEAR(Length(far.CameraTarget->Position.AsVector()),
-                3 * Length(near.CameraTarget->Position.AsVector()), 1e-5);
+    EXPECT_NEAR(Length(far.CameraTarget->Position.AsVector()), 3 * Length(near.CameraTarget->Position.AsVector()),
+                1e-5);
 }
 
 TEST(Mouse, OtherStatesOnlyRememberThePosition)

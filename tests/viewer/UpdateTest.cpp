@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ViewerTestSupport.h"
+#include "tests/viewer/ViewerTestSupport.h"
 
 using namespace taviro;
 using namespace scene3d;
@@ -79,22 +79,20 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"Wall", Maker<TWall>([](TWall&) {}), 0.1, true},
         MoveCase{"Opening", Maker<TOpening>([](TOpening& o) { o.OpeningBottom = 0.1; }), 0.1 - 0.2 + 0.05, true},
         MoveCase{"Table", Maker<TStandardTable>([](TStandardTable&) {}), 0.1 + 0.4, true},
-        MoveCase{"BookShelf",
-                 Maker<TStandardBookShelf>([](TStandardBookShelf& b) {
+        MoveCase{"BookShelf", Maker<TStandardBookShelf>([](TStandardBookShelf& b) {
                      b.MaterialThickness = 0.02;
                      b.NumberOfShelves = 2;
                  }),
                  0.12, true},
         MoveCase{"Chair", Maker<TOfficeChair>([](TOfficeChair& c) { c.SeatHeight = 0.3; }), 0.1 + 0.15, true},
-        MoveCase{"Sofa",
-                 Maker<TStandardSofa>([](TStandardSofa& s) {
+        MoveCase{"Sofa", Maker<TStandardSofa>([](TStandardSofa& s) {
                      s.LegHeight = 0.1;
                      s.BottomPlateThickness = 0.12;
                      s.NumberOfSeats = 2;
                  }),
                  0.1 + 0.1 + 0.06, true},
-        MoveCase{"Can", Maker<TSoftDrinkCan>([](TSoftDrinkCan& c) { c.LowerSlopedSectionHeight = 0.008; }),
-                 0.1 + 0.004, true},
+        MoveCase{"Can", Maker<TSoftDrinkCan>([](TSoftDrinkCan& c) { c.LowerSlopedSectionHeight = 0.008; }), 0.1 + 0.004,
+                 true},
         MoveCase{"CanZ", Maker<TSoftDrinkCanZ>([](TSoftDrinkCanZ& c) { c.LowerSlopedSectionHeight = 0.008; }),
                  0.1 + 0.004, true},
         MoveCase{"Cylinder", Maker<TCylinderZ>([](TCylinderZ& c) { c.Radius = 0.05; }), 0.1 + 0.2, true}),

@@ -24,8 +24,7 @@ inline std::string SourceDir()
 inline std::string ArenaDir() { return SourceDir() + "/data/arenas"; }
 
 template <class T>
-T& Make(taviro::TArena& arena, const std::string& name, double x, double y, double z, int r = 0, int g = 0,
-        int b = 0)
+T& Make(taviro::TArena& arena, const std::string& name, double x, double y, double z, int r = 0, int g = 0, int b = 0)
 {
     auto object = std::make_unique<T>();
     object->Name = name;

@@ -127,6 +127,7 @@ TEST_F(ArenaReader, TheExampleFile)
 // Every key of every class, each with a value of its own.
 TEST_F(ArenaReader, EveryClassAndKey)
 {
+    // clang-format off
     const std::string path = Write(Join({
         "object Basic: TBasicFloor",
         "Position = 0.25 -0.5 1e-3", "Velocity = 1 2 3", "Angle = 30", "Height = 0.01", "Mass = 2.5",
@@ -169,6 +170,7 @@ TEST_F(ArenaReader, EveryClassAndKey)
         "LowerSlopedSectionHeight = 0.007", "SlopeTexture = s2.bmp", "TopBottomTexture = t2.jpg",
         "end",
     }));
+    // clang-format on
     TArena arena(path);
     ASSERT_EQ(arena.GetNumberOfObjects(), 11);
 
@@ -271,6 +273,7 @@ TEST_F(ArenaReader, EveryClassAndKey)
 
 TEST_F(ArenaReader, LinesThatChangeNothing)
 {
+    // clang-format off
     const std::string path = Write(Join({
         "Height = 3",          // outside a block
         "end",                 // a stray closing line
@@ -289,6 +292,7 @@ TEST_F(ArenaReader, LinesThatChangeNothing)
         "Position = 1 2 3 4",
         "end",
     }));
+    // clang-format on
     TArena arena(path);
     ASSERT_EQ(arena.GetNumberOfObjects(), 1);
     const auto& wall = ObjectAs<TWall>(arena, 1);
@@ -341,8 +345,8 @@ TEST_F(ArenaReader, HeaderNamesTheObjectOnlyWithThreeWords)
 
 TEST_F(ArenaReader, AllLineEndsReadAlike)
 {
-    const std::vector<std::string> lines = {"object A: TCylinderZ", "Radius = 0.25", "Position = 1 2 0", "end",
-                                            "object B: TWall", "Length = 3", "end"};
+    const std::vector<std::string> lines = {
+        "object A: TCylinderZ", "Radius = 0.25", "Position = 1 2 0", "end", "object B: TWall", "Length = 3", "end"};
     for (const std::string eol : {"\r\n", "\r", "\n"}) {
         SCOPED_TRACE(eol == "\n" ? "LF" : eol == "\r" ? "CR" : "CR LF");
         TArena arena(Write(Join(lines, eol)));
@@ -358,7 +362,8 @@ TEST_F(ArenaReader, AllLineEndsReadAlike)
 
 TEST_F(ArenaReader, NothingAfterCtrlZIsRead)
 {
-    TArena arena(Write("object A: TWall\r\nend\r\n\x1A" "object B: TWall\r\nHeight = bad\r\n"));
+    TArena arena(Write("object A: TWall\r\nend\r\n\x1A"
+                       "object B: TWall\r\nHeight = bad\r\n"));
     ASSERT_EQ(arena.GetNumberOfObjects(), 1);
     EXPECT_EQ(arena.GetObject(1).Name, "A");
     // A Ctrl-Z inside a block leaves the block without its end.
@@ -383,11 +388,10 @@ TEST_F(ArenaReader, AcceptsThePointAndTheUsersSeparator)
 TEST_F(ArenaReader, LogHasOneLinePerWordOutsideFogBlocks)
 {
     std::vector<std::string> log = {"old line"};
-    TArena arena(Write(Join({"object Mist: TAmbience", "Fog = True", "end", "object Wall1: TWall", "Height = 1",
-                             "end"})),
-                 &log);
-    const std::vector<std::string> expected = {"1 object", "2 Mist", "3 TAmbience", "1 object", "2 Wall1",
-                                               "3 TWall", "1 Height", "2 =", "3 1", "1 end"};
+    TArena arena(
+        Write(Join({"object Mist: TAmbience", "Fog = True", "end", "object Wall1: TWall", "Height = 1", "end"})), &log);
+    const std::vector<std::string> expected = {"1 object", "2 Mist",   "3 TAmbience", "1 object", "2 Wall1",
+                                               "3 TWall",  "1 Height", "2 =",         "3 1",      "1 end"};
     EXPECT_EQ(log, expected);
 }
 
@@ -398,6 +402,7 @@ struct BadCase {
     const char* fault;  // part of the message
 };
 
+// clang-format off
 const BadCase kBadCases[] = {
     {"header without a class", {"# c", "object Wall1", "end"}, 2, "header"},
     {"blank before the colon", {"object Wall1 : TWall", "end"}, 1, "unknown class \"\""},
@@ -431,6 +436,7 @@ const BadCase kBadCases[] = {
      "the line is longer than 65536 characters"},
     {"values beyond the limit", {"# c", std::string(70000, ' ') + "1"}, 2, "the line is longer than 65536 characters"},
 };
+// clang-format on
 
 TEST_F(ArenaReader, MalformedFilesAreRefusedWithTheLine)
 {

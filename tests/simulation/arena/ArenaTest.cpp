@@ -295,7 +295,7 @@ TEST(Arena, SeedsThatGiveTheSameVelocities)
     };
     EXPECT_EQ(velocities(0), velocities(1));
     EXPECT_EQ(velocities(-7), velocities(7));
-    EXPECT_EQ(velocities(2147483647), velocities(1));  // reduces to 0, taken as 1
+    EXPECT_EQ(velocities(2147483647), velocities(1));                                // reduces to 0, taken as 1
     EXPECT_EQ(velocities(std::numeric_limits<std::int32_t>::min()), velocities(1));  // |seed| mod m = 1
     EXPECT_NE(velocities(2), velocities(1));
     const std::vector<double> seven = velocities(7);

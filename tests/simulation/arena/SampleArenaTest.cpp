@@ -65,8 +65,8 @@ TEST(SampleArena, ReadsWithEveryKindOfObject)
         if (auto* f = dynamic_cast<const TBasicFloor*>(&o))
             texturedFloor = !f->Texture.empty() && f->TileLength > 0 && f->TileWidth > 0;
         if (auto* w = dynamic_cast<const TWall*>(&o))
-            papered = papered || (w->HasWallPaper && !w->Texture.empty() && w->TextureTileLength > 0
-                                  && w->TextureTileHeight > 0);
+            papered = papered
+                || (w->HasWallPaper && !w->Texture.empty() && w->TextureTileLength > 0 && w->TextureTileHeight > 0);
     }
     EXPECT_TRUE(texturedFloor);
     EXPECT_TRUE(papered);

@@ -1,4 +1,4 @@
-#include "RobotTestSupport.h"
+#include "tests/simulation/robot/RobotTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +112,8 @@ TEST_P(BodyWrap, AtTheFloorBounds)
 // A speed of 2 m/s moves 0.02 m in a step (damping changes it by far less than
 // the margins used here).
 INSTANTIATE_TEST_SUITE_P(Cases, BodyWrap,
-                         ::testing::Values(WrapCase{1.0, 2.0, -1.0}, WrapCase{-1.0, -2.0, 1.0},
-                                           WrapCase{1.0, 0.0, 1.0}, WrapCase{-1.0, 0.0, -1.0}));
+                         ::testing::Values(WrapCase{1.0, 2.0, -1.0}, WrapCase{-1.0, -2.0, 1.0}, WrapCase{1.0, 0.0, 1.0},
+                                           WrapCase{-1.0, 0.0, -1.0}));
 
 TEST_F(BodyTest, WithoutAFloorNothingWraps)
 {

@@ -1,4 +1,4 @@
-#include "RobotTestSupport.h"
+#include "tests/simulation/robot/RobotTestSupport.h"
 
 #include "simulation/IRSensor.h"
 
@@ -38,6 +38,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 // A sensor at the origin looking along +x (opening 0.7, range 0.25); references
 // from the sensor's formulas.
+// clang-format off
 const ReadCase kCases[] = {
     {"straight ahead", {{0.15, 0.0, 0.05}}, 0.6000000000000001},
     {"bearing 0.3, inside the cone", {{0.14330047336884089, 0.04432803099920093, 0.05}}, 0.5732018934753637},
@@ -52,6 +53,7 @@ const ReadCase kCases[] = {
     {"nearer wins in any order", {{0.2, 0.0, 0.05}, {0.12, 0.0, 0.05}}, 0.72},
     {"no obstacles", {}, 0.0},
 };
+// clang-format on
 
 class IRSensorRead : public ::testing::TestWithParam<ReadCase> {};
 

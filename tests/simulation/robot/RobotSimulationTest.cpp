@@ -1,4 +1,4 @@
-#include "RobotTestSupport.h"
+#include "tests/simulation/robot/RobotTestSupport.h"
 
 #include "platform/Random.h"
 #include "simulation/RobotSimulation.h"
@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace taviro {

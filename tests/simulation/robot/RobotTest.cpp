@@ -1,4 +1,4 @@
-#include "RobotTestSupport.h"
+#include "tests/simulation/robot/RobotTestSupport.h"
 
 #include "platform/Random.h"
 
@@ -98,8 +98,8 @@ TEST(Robot, ControlStepAndMoveFromAGivenState)
 {
     auto made = CreateDefaultRobot();
     TRobot& robot = *made.Robot;
-    robot.Brain = MakeBrain({{0.2, -0.1}, {0.05, 0.3}}, {{0.4, -0.2, 0.1}, {-0.3, 0.2, 0.5}}, {0.05, -0.02},
-                            {0.4, 1.5}, 1.0);
+    robot.Brain =
+        MakeBrain({{0.2, -0.1}, {0.05, 0.3}}, {{0.4, -0.2, 0.1}, {-0.3, 0.2, 0.5}}, {0.05, -0.02}, {0.4, 1.5}, 1.0);
     auto& brain = dynamic_cast<TSingleRNNBrain&>(*robot.Brain);
     brain.Outputs.SetVal(1, 0.1);
     brain.Outputs.SetVal(2, 0.3);
@@ -189,7 +189,8 @@ TEST(DefaultRobot, HasTheTemplateLayout)
     EXPECT_EQ(body.Height, 0.03);
     ASSERT_EQ(body.Sensors.GetNumberOfSensors(), 3);
     const double rim = 0.035355339059327;
-    const double expected[3][3] = {{rim, rim, std::numbers::pi / 4}, {0.05, 0.0, 0.0}, {rim, -rim, -std::numbers::pi / 4}};
+    const double expected[3][3] = {
+        {rim, rim, std::numbers::pi / 4}, {0.05, 0.0, 0.0}, {rim, -rim, -std::numbers::pi / 4}};
     for (int i = 1; i <= 3; ++i) {
         const TIRSensor& s = IRSensor(robot, i);
         EXPECT_NEAR(s.RelativePosition.GetVal(1), expected[i - 1][0], 1e-12);
@@ -228,10 +229,10 @@ TEST(DefaultRobot, AssemblingTwiceGivesTheSameLayout)
 {
     auto made = CreateDefaultRobot();
     made.IRSensorParameters->OpeningAngle = 0.9;
-    auto again = AssembleRobot(*made.BodyParameters, *made.IRSensorParameters, *made.MotorParameters,
-                               *made.BrainParameters);
-    auto third = AssembleRobot(*made.BodyParameters, *made.IRSensorParameters, *made.MotorParameters,
-                               *made.BrainParameters);
+    auto again =
+        AssembleRobot(*made.BodyParameters, *made.IRSensorParameters, *made.MotorParameters, *made.BrainParameters);
+    auto third =
+        AssembleRobot(*made.BodyParameters, *made.IRSensorParameters, *made.MotorParameters, *made.BrainParameters);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(IRSensor(*again, i).RelativePosition.GetVal(1), IRSensor(*third, i).RelativePosition.GetVal(1));
         EXPECT_EQ(IRSensor(*again, i).RelativeDirection, IRSensor(*made.Robot, i).RelativeDirection);

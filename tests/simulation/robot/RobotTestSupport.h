@@ -57,9 +57,6 @@ inline TDifferentiallySteeredBody& SteeredBody(TRobot& robot)
     return dynamic_cast<TDifferentiallySteeredBody&>(*robot.Body);
 }
 
-inline TIRSensor& IRSensor(TRobot& robot, int i)
-{
-    return dynamic_cast<TIRSensor&>(robot.Body->Sensors.GetSensor(i));
-}
+inline TIRSensor& IRSensor(TRobot& robot, int i) { return dynamic_cast<TIRSensor&>(robot.Body->Sensors.GetSensor(i)); }
 
 }  // namespace taviro::testing

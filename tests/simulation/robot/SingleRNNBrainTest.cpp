@@ -1,4 +1,4 @@
-#include "RobotTestSupport.h"
+#include "tests/simulation/robot/RobotTestSupport.h"
 
 #include "platform/Random.h"
 #include "simulation/SingleRNNBrain.h"
@@ -27,8 +27,8 @@ TSingleRNNBrainParameters SmallParameters()
 // Genes in the order they are drawn and mutated.
 std::vector<double> Genes(const TSingleRNNBrain& b)
 {
-    return {b.Weights.GetVal(1, 1),      b.Weights.GetVal(1, 2), b.Weights.GetVal(2, 1), b.Weights.GetVal(2, 2),
-            b.InputWeights.GetVal(1, 1), b.InputWeights.GetVal(2, 1), b.Biases.GetVal(1),  b.Biases.GetVal(2),
+    return {b.Weights.GetVal(1, 1),      b.Weights.GetVal(1, 2),      b.Weights.GetVal(2, 1), b.Weights.GetVal(2, 2),
+            b.InputWeights.GetVal(1, 1), b.InputWeights.GetVal(2, 1), b.Biases.GetVal(1),     b.Biases.GetVal(2),
             b.TimeConstants.GetVal(1),   b.TimeConstants.GetVal(2)};
 }
 
@@ -36,10 +36,9 @@ TEST(SingleRNNBrain, InitialisationDrawsInOrder)
 {
     platform::SetRandSeed(12345);
     TSingleRNNBrain brain(SmallParameters());
-    const std::vector<double> expected = {-0.45859787054359913, -0.8425823235884309, -1.6810598485171795,
-                                          0.21444029081612825,  0.5347001198679209,  -0.6336035104468465,
-                                          -0.24012772738933563, -1.682740076445043,  0.6132575229275972,
-                                          3.7309330488787964};
+    const std::vector<double> expected = {
+        -0.45859787054359913, -0.8425823235884309,  -1.6810598485171795, 0.21444029081612825, 0.5347001198679209,
+        -0.6336035104468465,  -0.24012772738933563, -1.682740076445043,  0.6132575229275972,  3.7309330488787964};
     const std::vector<double> genes = Genes(brain);
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(genes[i], expected[i]) << "gene " << i + 1;
@@ -74,8 +73,8 @@ TEST(SingleRNNBrain, MutateDrawsInOrderAndLimits)
     // creep past their bounds; the rest stay. 22 draws in all.
     platform::SetRandSeed(132);
     brain.Mutate();
-    const std::vector<double> expected = {2.0, -1.6779241804033518, 0.3, -0.7, 1.509041018541902,
-                                          0.9266721289604902, 0.8, -1.1, 4.0, 0.5};
+    const std::vector<double> expected = {
+        2.0, -1.6779241804033518, 0.3, -0.7, 1.509041018541902, 0.9266721289604902, 0.8, -1.1, 4.0, 0.5};
     const std::vector<double> genes = Genes(brain);
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(genes[i], expected[i]) << "gene " << i + 1;
