@@ -1,8 +1,8 @@
 // plendorapp's hot paths: a batch of 10 runs of 100,000 evaluations (default
 // Psi and settings) in the batch window against the same runs with the
 // optimizer alone; one plot Update; one frame of the surface.
-// Run in an X server (xvfb-run -a); LIBGL_ALWAYS_SOFTWARE=1 is set so Mesa's
-// software renderer draws.
+// Run in an X server (xvfb-run -a); the shared GUI main sets
+// LIBGL_ALWAYS_SOFTWARE=1 so Mesa's software renderer draws.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,7 +12,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "platform/Random.h"
@@ -137,15 +136,3 @@ void BM_SurfaceFrame(benchmark::State& state)
 BENCHMARK(BM_SurfaceFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,7 @@
 // The 3D view's hot paths: one drawn frame of the sample arena with the template
 // robot at 800 x 600, and the per-step update (MoveRobot, then UpdateArena).
-// Run in an X server (xvfb-run -a); LIBGL_ALWAYS_SOFTWARE=1 is set so Mesa's
-// software renderer draws.
+// Run in an X server (xvfb-run -a); the shared GUI main sets
+// LIBGL_ALWAYS_SOFTWARE=1 so Mesa's software renderer draws.
 #include <QApplication>
 #include <QWidget>
 
@@ -145,15 +145,3 @@ void BM_ControlFrame800x600(benchmark::State& state)
 BENCHMARK(BM_ControlFrame800x600)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

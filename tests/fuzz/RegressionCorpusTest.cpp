@@ -2,10 +2,10 @@
 // entry point: each once crashed a reader, exhausted memory or reached undefined
 // behaviour (the sanitizer build tells the last).
 #include "fuzz/FuzzTargets.h"
+#include "tests/support/SuiteFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,11 +33,7 @@ constexpr bool kAddressSanitizer = false;
 // shadow memory up front and enforces no such limit.)
 constexpr rlim_t kReplayAddressSpace = rlim_t(2) << 30;
 
-fs::path CorpusRoot()
-{
-    const char* source = std::getenv("SUITE_SOURCE_DIR");
-    return fs::path(source != nullptr ? source : "../..") / "fuzz" / "corpus-regression";
-}
+fs::path CorpusRoot() { return fs::path(SourceDir()) / "fuzz" / "corpus-regression"; }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path)
 {

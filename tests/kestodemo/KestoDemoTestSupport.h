@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -23,22 +22,11 @@
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "tests/support/SuiteFolders.h"
 
 namespace kestotest {
 
 namespace fs = std::filesystem;
-
-inline std::string SourceDir()
-{
-    const char* dir = std::getenv("SUITE_SOURCE_DIR");
-    return dir ? dir : SUITE_SOURCE_DIR_FALLBACK;
-}
-
-inline std::string BinaryDir()
-{
-    const char* dir = std::getenv("SUITE_BINARY_DIR");
-    return dir ? dir : SUITE_BINARY_DIR_FALLBACK;
-}
 
 inline std::string SampleFolder() { return SourceDir() + "/data/kesto"; }
 

@@ -14,17 +14,6 @@
 using namespace kestodemo;
 using namespace kestotest;
 
-namespace {
-
-std::string Artifacts()
-{
-    const std::string dir = BinaryDir() + "/artifacts";
-    fs::create_directories(dir);
-    return dir;
-}
-
-}  // namespace
-
 class Pictures : public KestoDemoTest {};
 
 TEST_F(Pictures, WindowsReplayFrameAndVideo)
@@ -32,9 +21,9 @@ TEST_F(Pictures, WindowsReplayFrameAndVideo)
     TMainForm main;
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    EXPECT_TRUE(main.grab().save(QString::fromStdString(Artifacts() + "/kestodemo_main.png")));
+    EXPECT_TRUE(main.grab().save(QString::fromStdString(ArtifactsDir() + "/kestodemo_main.png")));
     TAboutForm about(&main);
-    EXPECT_TRUE(about.grab().save(QString::fromStdString(Artifacts() + "/kestodemo_about.png")));
+    EXPECT_TRUE(about.grab().save(QString::fromStdString(ArtifactsDir() + "/kestodemo_about.png")));
 
     auto form = SmallForm();
     form->CoefficientRangeBox->setText("3.0");
@@ -56,13 +45,13 @@ TEST_F(Pictures, WindowsReplayFrameAndVideo)
     // What the screen shows, 3D view and head-up text included.
     QTest::qWait(50);
     const QImage window = form->screen()->grabWindow(form->winId()).toImage();
-    EXPECT_TRUE(window.save(QString::fromStdString(Artifacts() + "/kestodemo_evolution.png")));
+    EXPECT_TRUE(window.save(QString::fromStdString(ArtifactsDir() + "/kestodemo_evolution.png")));
     const QImage frame = form->Viewer->RenderToImage();
     ASSERT_FALSE(frame.isNull());
-    EXPECT_TRUE(frame.save(QString::fromStdString(Artifacts() + "/kestodemo_replay_frame.png")));
+    EXPECT_TRUE(frame.save(QString::fromStdString(ArtifactsDir() + "/kestodemo_replay_frame.png")));
     EXPECT_EQ(form->Viewer->HUDText->Text().rfind("Active behavior: ", 0), 0u);
 
     const std::string video = work + "/" + form->Viewer->RecordingFileName();
     ASSERT_TRUE(fs::exists(video));
-    fs::copy_file(video, Artifacts() + "/kestodemo_replay.avi", fs::copy_options::overwrite_existing);
+    fs::copy_file(video, ArtifactsDir() + "/kestodemo_replay.avi", fs::copy_options::overwrite_existing);
 }

@@ -3,7 +3,6 @@
 // code, and an arena of a few posts.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "kestolib/Arena.h"
 #include "kestolib/Robot.h"
 #include "kestolib/RobotSimulation.h"
+#include "tests/support/SuiteFolders.h"
 
 namespace kestotest {
 
@@ -27,16 +27,6 @@ struct Lcg {
     int Int(int k) { return int(Next() * k) + 1; }
 };
 
-inline std::string SourceDir()
-{
-    const char* dir = std::getenv("SUITE_SOURCE_DIR");
-    return dir ? dir : SUITE_SOURCE_DIR_FALLBACK;
-}
-inline std::string BinaryDir()
-{
-    const char* dir = std::getenv("SUITE_BINARY_DIR");
-    return dir ? dir : SUITE_BINARY_DIR_FALLBACK;
-}
 inline std::string SampleArena() { return SourceDir() + "/data/kesto/KestoArena.txt"; }
 inline std::string SampleRobot() { return SourceDir() + "/data/kesto/ExplorationRobot.txt"; }
 

@@ -129,7 +129,7 @@ TEST(RobotFile, MissingFileOrFolderIsAnError)
 {
     TRobot robot;
     EXPECT_THROW(robot.LoadFromFile("/no/such/robot.txt"), platform::EFileError);
-    EXPECT_THROW(robot.LoadFromFile(kestotest::SourceDir()), platform::EFileError);
+    EXPECT_THROW(robot.LoadFromFile(SourceDir()), platform::EFileError);
 }
 
 }  // namespace

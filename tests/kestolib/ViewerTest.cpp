@@ -19,13 +19,6 @@ using namespace kesto;
 
 namespace {
 
-std::string ArtifactsDir()
-{
-    const std::string dir = kestotest::BinaryDir() + "/artifacts";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 // The current folder for the life of the object.
 struct InFolder {
     explicit InFolder(const std::filesystem::path& dir) : Old(std::filesystem::current_path())

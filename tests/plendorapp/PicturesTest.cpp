@@ -1,14 +1,11 @@
 // Pictures of the windows for a person to look at, in build/artifacts/.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
-
-#include <cstdlib>
 
 #include "plendorapp/EABatchRunForm.h"
 #include "plendorapp/EARunForm.h"
@@ -16,19 +13,12 @@
 #include "plendorapp/MainForm.h"
 #include "plendorapp/ObjectiveFunctionSetupForm.h"
 #include "tests/plendorapp/PlendorTestSupport.h"
+#include "tests/support/SuiteFolders.h"
 
 using namespace plendor;
 using namespace plendortest;
 
 namespace {
-
-QString ArtifactDir()
-{
-    const char* bin = std::getenv("SUITE_BINARY_DIR");
-    const QString dir = QString::fromStdString(std::string(bin ? bin : SUITE_BINARY_DIR_FALLBACK) + "/artifacts");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 // The window as drawn, with the OpenGL view's own framebuffer laid over it.
 QImage Picture(QWidget& window, scene3d::TGLSceneViewer* view = nullptr)
@@ -46,7 +36,10 @@ QImage Picture(QWidget& window, scene3d::TGLSceneViewer* view = nullptr)
     return image;
 }
 
-void Save(const QImage& image, const char* name) { EXPECT_TRUE(image.save(ArtifactDir() + "/" + name)); }
+void Save(const QImage& image, const char* name)
+{
+    EXPECT_TRUE(image.save(QString::fromStdString(ArtifactsDir() + "/" + name)));
+}
 
 int Colours(const QImage& image, const QRect& area)
 {

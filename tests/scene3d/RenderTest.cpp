@@ -6,6 +6,7 @@
 #include "scene3d/GLSpaceText.h"
 
 #include "platform/Messages.h"
+#include "tests/support/SuiteFolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,8 +14,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 using namespace scene3d;
@@ -382,15 +381,7 @@ TEST_F(Viewer, LitObjectsAndArtifactPicture)
 
     viewer.resize(400, 300);
     const QImage img = Picture();
-    // The build folder: given by the suite, or two levels above this program
-    // (<build>/tests/scene3d), never the source tree.
-    const char* dir = std::getenv("SUITE_BINARY_DIR");
-    const std::filesystem::path build = dir && *dir
-        ? std::filesystem::path(dir)
-        : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "..";
-    const std::filesystem::path out = build / "artifacts";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(img.save(QString::fromStdString((out / "scene3d.png").string())));
+    EXPECT_TRUE(img.save(QString::fromStdString(ArtifactsDir() + "/scene3d.png")));
 
     // The picture is not uniform: floor, walls, robot and background differ.
     std::vector<QRgb> seen;

@@ -1,7 +1,6 @@
 // Pictures of every window for a person to look at, in the build folder's
 // artifacts; the run window is taken during a run with the 3D view on.
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -28,12 +27,7 @@ using namespace taviroapptest;
 
 namespace {
 
-QString ArtifactDir()
-{
-    const QString dir = QString::fromStdString(BinaryDir() + "/artifacts");
-    QDir().mkpath(dir);
-    return dir;
-}
+QString ArtifactDir() { return QString::fromStdString(ArtifactsDir()); }
 
 // The window as drawn, with the 3D view's own frame painted where it stands
 // (a grab of the window alone leaves the OpenGL area empty).

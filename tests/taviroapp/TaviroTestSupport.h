@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,19 +19,10 @@
 #include <unistd.h>
 
 #include "platform/Messages.h"
+#include "tests/support/SuiteFolders.h"
 
 namespace taviroapptest {
 
-inline std::string SourceDir()
-{
-    const char* dir = std::getenv("SUITE_SOURCE_DIR");
-    return dir ? dir : SUITE_SOURCE_DIR_FALLBACK;
-}
-inline std::string BinaryDir()
-{
-    const char* dir = std::getenv("SUITE_BINARY_DIR");
-    return dir ? dir : SUITE_BINARY_DIR_FALLBACK;
-}
 inline std::string SampleArena() { return SourceDir() + "/data/arenas/DefaultArena.txt"; }
 
 // Boxes shown while it lives, kept instead of shown.

@@ -1,6 +1,5 @@
 // The sample arena with the template robot, drawn by OpenGL in a real X server.
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QSet>
 #include <QWidget>
@@ -17,18 +16,13 @@
 #include "simulation/DefaultRobot.h"
 #include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/IRSensor.h"
+#include "tests/support/SuiteFolders.h"
 #include "viewer/Simulation3DViewer.h"
 
 using namespace taviro;
 using namespace scene3d;
 
 namespace {
-
-std::string SourceDir()
-{
-    const char* dir = std::getenv("SUITE_SOURCE_DIR");
-    return dir ? dir : SUITE_SOURCE_DIR_FALLBACK;
-}
 
 std::string ArenaFile() { return SourceDir() + "/data/arenas/DefaultArena.txt"; }
 
@@ -111,10 +105,7 @@ TEST_F(SampleArenaView, WritesItsPicture)
     ASSERT_EQ(image.width(), 800);
     ASSERT_EQ(image.height(), 600);
     // The build folder, never the source tree the tests run in.
-    const char* bin = std::getenv("SUITE_BINARY_DIR");
-    const QString dir = QString::fromStdString(std::string(bin ? bin : SUITE_BINARY_DIR_FALLBACK) + "/artifacts");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(image.save(dir + "/arena.png"));
+    EXPECT_TRUE(image.save(QString::fromStdString(ArtifactsDir() + "/arena.png")));
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 4)
         for (int x = 0; x < image.width(); x += 4)

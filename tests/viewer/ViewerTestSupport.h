@@ -3,12 +3,12 @@
 // objects against values worked out by hand.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "scene3d/GLScene.h"
 #include "simulation/Arena.h"
+#include "tests/support/SuiteFolders.h"
 #include "viewer/Simulation3DViewer.h"
 
 namespace viewertest {
@@ -16,11 +16,6 @@ namespace viewertest {
 // Floats hold about 7 digits: a part placed at a few metres is exact to this.
 constexpr double Tol = 2e-6;
 
-inline std::string SourceDir()
-{
-    const char* dir = std::getenv("SUITE_SOURCE_DIR");
-    return dir ? dir : SUITE_SOURCE_DIR_FALLBACK;
-}
 inline std::string ArenaDir() { return SourceDir() + "/data/arenas"; }
 
 template <class T>

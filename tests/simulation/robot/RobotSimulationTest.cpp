@@ -2,12 +2,12 @@
 
 #include "platform/Random.h"
 #include "simulation/RobotSimulation.h"
+#include "tests/support/SuiteFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -176,8 +176,7 @@ TEST(RobotSimulation, SameEvaluationGivesTheSameBits)
 
 TEST(RobotSimulation, SampleArenaEvaluatesTheSameTwice)
 {
-    const char* root = std::getenv("SUITE_SOURCE_DIR");
-    const std::string file = std::string(root ? root : "../..") + "/data/arenas/DefaultArena.txt";
+    const std::string file = SourceDir() + "/data/arenas/DefaultArena.txt";
     if (!std::ifstream(file))
         GTEST_SKIP() << file << " is not there";
     TArena arena(file);
