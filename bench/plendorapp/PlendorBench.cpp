@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "bench/support/OffscreenRenderer.h"
 #include "platform/Random.h"
 #include "plendorapp/EABatchRunForm.h"
 #include "plendorapp/ObjectiveFunctionSetupForm.h"
@@ -119,13 +120,9 @@ void BM_SurfaceFrame(benchmark::State& state)
 {
     Plot p;
     p.form.ShowAxesCheckBoxClick();
-    std::unique_ptr<scene3d::TGLOffscreenRenderer> renderer;
-    try {
-        renderer = std::make_unique<scene3d::TGLOffscreenRenderer>();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
+    const std::unique_ptr<scene3d::TGLOffscreenRenderer> renderer = OffscreenRendererOrSkip(state);
+    if (!renderer)
         return;
-    }
     const int w = p.form.GLSceneViewer1->width(), h = p.form.GLSceneViewer1->height();
     renderer->Render(p.form.GLScene1.get(), p.form.GLCamera1, w, h);
     state.SetLabel(std::to_string(w) + " x " + std::to_string(h) + ", "

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/OffscreenRenderer.h"
 #include "scene3d/GLOffscreenRenderer.h"
 #include "simulation/Arena.h"
 #include "simulation/DefaultRobot.h"
@@ -98,13 +99,9 @@ BENCHMARK(BM_StepChangeOnly)->Unit(benchmark::kMicrosecond);
 void BM_DrawFrame800x600(benchmark::State& state)
 {
     View v(false);
-    std::unique_ptr<scene3d::TGLOffscreenRenderer> renderer;
-    try {
-        renderer = std::make_unique<scene3d::TGLOffscreenRenderer>();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
+    const std::unique_ptr<scene3d::TGLOffscreenRenderer> renderer = OffscreenRendererOrSkip(state);
+    if (!renderer)
         return;
-    }
     const scene3d::TGLSceneBuffer& from = v.viewer->Buffer();
     renderer->Buffer.BackgroundColor = from.BackgroundColor;
     renderer->Buffer.SetFogEnable(from.FogEnable());
