@@ -1,7 +1,7 @@
 #pragma once
 // The evolution window: sets up, runs, pauses and ends an evolution of a
 // robot's behavioural organiser, and replays the best robot in a 3D view
-// (OstraInspection.cpp). It keeps all of its state itself.
+// (OstraReplay.cpp). It keeps all of its state itself.
 #include <QDialog>
 
 #include <cstdint>
