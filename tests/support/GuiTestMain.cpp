@@ -1,4 +1,3 @@
-#include "tests/support/KeepLibrariesLoaded.h"
 #include "tests/support/QuietExit.h"
 
 #include <QApplication>
@@ -57,7 +56,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     qInstallMessageHandler(g_nextHandler);
     const int result = RUN_ALL_TESTS();
-    KeepLibrariesLoaded();
     EndTestProcessQuietly(result);
     return result;
 }
