@@ -103,7 +103,8 @@ TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDia
     outer->addLayout(middle);
 
     QGroupBox* currentGroup = NewGroup("GroupBox7", "Current function", this);
-    CurrentFunctionLabel = NewLabel("CurrentFunctionLabel", "NONE", currentGroup);
+    // However long the function, the window keeps its size: the label shows what fits.
+    CurrentFunctionLabel = Named(new TElidedLabel("NONE", currentGroup), "CurrentFunctionLabel");
     (new QVBoxLayout(currentGroup))->addWidget(CurrentFunctionLabel);
     outer->addWidget(currentGroup);
 
