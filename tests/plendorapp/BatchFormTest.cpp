@@ -201,12 +201,9 @@ TEST_F(BatchForm, BestIsTheFirstEvaluatedWhenNoneIsBetter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TPolynomial f;
-        f.SetText(c.polynomial);
-        f.Parse();
-        f.SetRange(c.minimum, c.maximum);
+        const std::unique_ptr<TPolynomial> f = Polynomial(c.polynomial, c.minimum, c.maximum);
         params.ReplacementScheme = std::uint8_t(c.scheme);
-        auto form = NewForm(f);
+        auto form = NewForm(*f);
         QApplication::processEvents();
         const QSize opened = form->size();
         form->NRunsBox->setText("2");

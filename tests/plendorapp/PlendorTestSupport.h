@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "optimizer/Polynomial.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 
@@ -40,6 +42,16 @@ public:
 
 inline std::string Text(const QLabel* l) { return l->text().toStdString(); }
 inline std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+
+// A parsed polynomial over [minimum, maximum].
+inline std::unique_ptr<plendor::TPolynomial> Polynomial(const char* text, double minimum, double maximum)
+{
+    auto f = std::make_unique<plendor::TPolynomial>();
+    f->SetText(text);
+    f->Parse();
+    f->SetRange(minimum, maximum);
+    return f;
+}
 
 // The tool tip a pointer resting on the widget brings up ("" for none).
 inline std::string ToolTipShown(QWidget* w)

@@ -11,7 +11,6 @@
 #include <limits>
 
 #include "optimizer/FunctionOptimizationAgent.h"
-#include "optimizer/Polynomial.h"
 #include "platform/Random.h"
 #include "plendorapp/EARunForm.h"
 #include "tests/plendorapp/PlendorTestSupport.h"
@@ -180,13 +179,10 @@ TEST_F(RunForm, BestIsTheFirstEvaluatedWhenNoneIsBetter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TPolynomial f;
-        f.SetText(c.polynomial);
-        f.Parse();
-        f.SetRange(c.minimum, c.maximum);
+        const std::unique_ptr<TPolynomial> f = Polynomial(c.polynomial, c.minimum, c.maximum);
         TEARunForm form;
         form.SetEAParameters(&params);
-        form.SetObjectiveFunction(&f);
+        form.SetObjectiveFunction(f.get());
         form.show();
         QApplication::processEvents();
         const QSize opened = form.size();
@@ -199,7 +195,7 @@ TEST_F(RunForm, BestIsTheFirstEvaluatedWhenNoneIsBetter)
         ASSERT_GE(form.EA->Generation(), 1);
         // The first individual of the first generation, decoded by the engine alone.
         platform::SetRandSeed(4242);
-        std::unique_ptr<TEA> alone = BuildRun(params, f);
+        std::unique_ptr<TEA> alone = BuildRun(params, *f);
         auto& first = static_cast<TFunctionOptimizationAgent&>(alone->Population().GetVal(1));
         first.Decode();
         std::vector<std::string> variables;
