@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace plendor {
 
 namespace {
@@ -19,9 +21,17 @@ QString InLines(const QString& text, const QFontMetrics& metrics, int width)
     bool started = false;
     auto hardBreak = [&](QString word) {
         while (metrics.horizontalAdvance(word) > width && word.size() > 1) {
-            qsizetype fits = 1;
-            while (fits < word.size() && metrics.horizontalAdvance(word.left(fits + 1)) <= width)
-                ++fits;
+            // The longest beginning that fits, at least one character: summed
+            // character widths first, then trimmed to the width as drawn.
+            qsizetype fits = 0;
+            for (int sum = 0; fits < word.size(); ++fits) {
+                sum += metrics.horizontalAdvance(word[fits]);
+                if (sum > width)
+                    break;
+            }
+            fits = std::max<qsizetype>(fits, 1);
+            while (fits > 1 && metrics.horizontalAdvance(word.left(fits)) > width)
+                --fits;
             lines += word.left(fits) + '\n';
             word = word.mid(fits);
         }
@@ -33,7 +43,7 @@ QString InLines(const QString& text, const QFontMetrics& metrics, int width)
             lines += line + '\n';
             line = hardBreak(word);
         } else {
-            line = metrics.horizontalAdvance(longer) > width ? hardBreak(longer) : longer;
+            line = hardBreak(longer);
         }
         started = true;
     }

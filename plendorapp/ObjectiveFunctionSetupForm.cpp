@@ -399,6 +399,9 @@ void TObjectiveFunctionSetupForm::FillConstantsGrid()
     const int b = Variable2ComboBox->currentIndex() + 1;
     if (n > 2) {
         OtherVariablesGroupBox->show();
+        // The rows are made anew: refilling rows that stay costs a column resize
+        // per cell once the grid has been shown (over a second for 1000 variables).
+        VarStringGrid->setRowCount(0);
         VarStringGrid->setRowCount(n - 2);
         int row = 0;
         for (int i = 1; i <= n && row < n - 2; ++i) {
