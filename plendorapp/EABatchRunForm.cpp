@@ -10,6 +10,7 @@
 
 #include <limits>
 
+#include "optimizer/BestFitness.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
@@ -17,6 +18,14 @@
 #include "plendorapp/EARunForm.h"
 
 namespace plendor {
+
+namespace {
+
+// The widest average or deviation of evaluation counts: no count passes the
+// largest 32-bit integer.
+std::string WidestCount() { return platform::Format("%14.2f", double(std::numeric_limits<std::int32_t>::max())); }
+
+}  // namespace
 
 TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(this, kPumpIntervalMs)
 {
@@ -57,7 +66,8 @@ TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(thi
 
     QGroupBox* present = NewGroup("GroupBox7", "Present run:", this);
     IndividualsLabel = NewLabel("IndividualsLabel", "Evaluated individuals:", present);
-    MaxFitnessLabel = NewLabel("MaxFitnessLabel", "Maximum fitness:", present);
+    MaxFitnessLabel = Named(new TElidedLabel("Maximum fitness:", present), "MaxFitnessLabel");
+    MaxFitnessLabel->SetWidestWholeText(Q("Maximum fitness: " + WidestFitnessText()));
     auto* presentLayout = new QVBoxLayout(present);
     presentLayout->addWidget(IndividualsLabel);
     presentLayout->addWidget(MaxFitnessLabel);
@@ -72,10 +82,12 @@ TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(thi
     (new QVBoxLayout(progress))->addWidget(ProgressMemo);
 
     QGroupBox* stats = NewGroup("GroupBox8", "Averages and standard deviations:", this);
-    MaxFitAvgStdLabel = NewLabel("MaxFitAvgStdLabel", "", stats);
-    NEvalsAvgStdLabel = NewLabel("NEvalsAvgStdLabel", "", stats);
-    MaxFitAvgStdLabel->setWordWrap(true);
-    NEvalsAvgStdLabel->setWordWrap(true);
+    // One line each: the right column is as wide as the widest values need.
+    MaxFitAvgStdLabel = Named(new TElidedLabel("", stats), "MaxFitAvgStdLabel");
+    NEvalsAvgStdLabel = Named(new TElidedLabel("", stats), "NEvalsAvgStdLabel");
+    MaxFitAvgStdLabel->SetWidestWholeText(
+        Q("Max fitness, avg: " + WidestFitnessText() + ", std: " + WidestFitnessText()));
+    NEvalsAvgStdLabel->SetWidestWholeText(Q("Number of eval. ind., avg: " + WidestCount() + ", std: " + WidestCount()));
     auto* statsLayout = new QVBoxLayout(stats);
     statsLayout->addWidget(MaxFitAvgStdLabel);
     statsLayout->addWidget(NEvalsAvgStdLabel);
@@ -185,7 +197,7 @@ bool TEABatchRunForm::RunOne() { return InitializeAndRun(); }
 
 bool TEABatchRunForm::InitializeAndRun()
 {
-    BestFitness = -1e20;
+    BestFitness.reset();
     EA = BuildRun(*EAParameters, *ObjectiveFunction);
     ChromosomeLength = ChromosomeLengthFor(*EAParameters, *ObjectiveFunction);
     if (EA->ReplacementScheme == ReplacementGenerational)
@@ -197,21 +209,21 @@ bool TEABatchRunForm::InitializeAndRun()
 void TEABatchRunForm::Report()
 {
     ProgressMemo->appendPlainText(
-        Q(platform::Format("%d  %14.10f  %d", RunIndex + 1, BestFitness, EA->EvaluationCount())));
+        Q(platform::Format("%d  %14.10f  %d", RunIndex + 1, BestFitness.value(), EA->EvaluationCount())));
 }
 
 void TEABatchRunForm::ShowBest()
 {
-    MaxFitnessLabel->setText(Q("Maximum fitness: " + platform::Format("%14.10f", BestFitness)));
+    MaxFitnessLabel->setText(Q("Maximum fitness: " + platform::Format("%14.10f", BestFitness.value())));
 }
 
 void TEABatchRunForm::Judge(double fitness, bool& done)
 {
-    if (!(fitness > BestFitness))
+    if (!BeatsBest(fitness, BestFitness))
         return;
     BestFitness = fitness;
     ShowBest();
-    if (TerminateOnFitness && BestFitness >= TargetFitness && !done) {
+    if (TerminateOnFitness && fitness >= TargetFitness && !done) {
         done = true;
         Report();
     }
@@ -254,16 +266,16 @@ bool TEABatchRunForm::RunGenerational()
         if (Control.CloseRequested())
             return false;
     }
-    RunBestFitnesses.Append(BestFitness);
+    RunBestFitnesses.Append(BestFitness.value());
     RunEvaluations.Append(EA->EvaluationCount());
     return true;
 }
 
 bool TEABatchRunForm::RunSteadyState()
 {
-    BestFitness = EA->Population().GetMaximumFitness();
+    BestFitness = BestFitnessOf(EA->Population());
     // A run that starts at its target ends at once.
-    bool done = TerminateOnFitness && BestFitness >= TargetFitness;
+    bool done = TerminateOnFitness && *BestFitness >= TargetFitness;
     if (done) {
         ShowBest();
         Report();
@@ -295,7 +307,7 @@ bool TEABatchRunForm::RunSteadyState()
         if (!done && Control.CloseRequested())
             return false;
     }
-    RunBestFitnesses.Append(BestFitness);
+    RunBestFitnesses.Append(BestFitness.value());
     RunEvaluations.Append(EA->EvaluationCount());
     return true;
 }

@@ -6,10 +6,12 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "optimizer/EA.h"
 #include "platform/RunLoop.h"
 #include "plendorapp/Controls.h"
+#include "plendorapp/ElidedLabel.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -39,7 +41,8 @@ public:
 
     TEAParameters* EAParameters = nullptr;
     TMathematicalFunction* ObjectiveFunction = nullptr;
-    double BestFitness = -1e20;
+    // The best fitness of the current run; none until its first evaluation.
+    std::optional<double> BestFitness;
     std::unique_ptr<TEA> EA;
     int ChromosomeLength = 0;
     bool TerminateOnFitness = false;
@@ -61,10 +64,10 @@ public:
     QPushButton* StopButton;
     QPushButton* CloseButton;
     QLabel* IndividualsLabel;
-    QLabel* MaxFitnessLabel;
+    TElidedLabel* MaxFitnessLabel;
     QPlainTextEdit* ProgressMemo;
-    QLabel* MaxFitAvgStdLabel;
-    QLabel* NEvalsAvgStdLabel;
+    TElidedLabel* MaxFitAvgStdLabel;
+    TElidedLabel* NEvalsAvgStdLabel;
     QGroupBox* GroupBox4;
     QLineEdit* FileNameBox;
     QPushButton* SaveButton;

@@ -12,6 +12,7 @@
 
 #include <limits>
 
+#include "optimizer/BestFitness.h"
 #include "optimizer/FunctionOptimizationAgent.h"
 #include "platform/DateTimeStamp.h"
 #include "platform/Dialogs.h"
@@ -52,7 +53,9 @@ TEARunForm::TEARunForm(QWidget* parent) : QDialog(parent), Control(this, kPumpIn
         Named(new QCheckBox("Show continuous progress information", GroupBox2), "ShowProgressCheckBox");
     GenerationLabel = NewLabel("GenerationLabel", "Evaluated generations:", GroupBox2);
     IndividualsLabel = NewLabel("IndividualsLabel", "Evaluated individuals:", GroupBox2);
-    AverageFitnessLabel = NewLabel("AverageFitnessLabel", "Average fitness:", GroupBox2);
+    // Fitness labels never widen the window, whatever the function's values.
+    AverageFitnessLabel = Named(new TElidedLabel("Average fitness:", GroupBox2), "AverageFitnessLabel");
+    AverageFitnessLabel->SetWidestWholeText(Q("Average fitness: " + WidestFitnessText()));
     auto* progress = new QVBoxLayout(GroupBox2);
     progress->addWidget(ShowProgressCheckBox);
     progress->addWidget(GenerationLabel);
@@ -75,7 +78,8 @@ TEARunForm::TEARunForm(QWidget* parent) : QDialog(parent), Control(this, kPumpIn
     ResetButton->setEnabled(false);
 
     auto* best = Named(new QGroupBox("Best individual:", this), "GroupBox3");
-    BestFitnessLabel = NewLabel("BestFitnessLabel", "Fitness: ", best);
+    BestFitnessLabel = Named(new TElidedLabel("Fitness: ", best), "BestFitnessLabel");
+    BestFitnessLabel->SetWidestWholeText(Q("Fitness: " + WidestFitnessText()));
     Label1 = NewLabel("Label1", "Variables: ", best);
     BestVariablesMemo = Named(new QPlainTextEdit(best), "BestVariablesMemo");
     BestVariablesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -137,7 +141,7 @@ void TEARunForm::InitButtonClick()
     std::unique_ptr<TEA> ea = BuildRun(*EAParameters, *ObjectiveFunction);
     ChromosomeLength = ChromosomeLengthFor(*EAParameters, *ObjectiveFunction);
     EA = std::move(ea);
-    BestFitness = -1e20;
+    BestFitness.reset();
     // The buttons change only once the population stands.
     InitButton->setEnabled(false);
     RunButton->setEnabled(true);
@@ -172,10 +176,10 @@ void TEARunForm::RunButtonClick()
 
 void TEARunForm::Improve(int i, double fitness)
 {
-    if (fitness > BestFitness) {
+    if (BeatsBest(fitness, BestFitness)) {
         ShowBestIndividual(i);
         BestFitness = fitness;
-        EA->Results().AddMaxFitness(EA->EvaluationCount(), BestFitness);
+        EA->Results().AddMaxFitness(EA->EvaluationCount(), fitness);
     }
 }
 
@@ -210,7 +214,7 @@ void TEARunForm::RunGenerational()
 
 void TEARunForm::RunSteadyState()
 {
-    BestFitness = EA->Population().GetMaximumFitness();
+    BestFitness = BestFitnessOf(EA->Population());
     do {
         if (!RoomFor(*EA, CountLimit, 2)) {
             Control.RequestStop();

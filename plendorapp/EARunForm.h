@@ -5,9 +5,11 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "optimizer/EA.h"
 #include "platform/RunLoop.h"
+#include "plendorapp/ElidedLabel.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -57,7 +59,8 @@ public:
     TMathematicalFunction* ObjectiveFunction = nullptr;
     std::unique_ptr<TEA> EA;
     int ChromosomeLength = 0;
-    double BestFitness = -1e20;
+    // The best fitness of the run so far; none until its first evaluation.
+    std::optional<double> BestFitness;
     // The count a run never passes: the largest 32-bit integer (lower in tests).
     std::int32_t CountLimit = std::numeric_limits<std::int32_t>::max();
     platform::RunControl Control;
@@ -66,13 +69,13 @@ public:
     QCheckBox* ShowProgressCheckBox;
     QLabel* GenerationLabel;
     QLabel* IndividualsLabel;
-    QLabel* AverageFitnessLabel;
+    TElidedLabel* AverageFitnessLabel;
     QPushButton* InitButton;
     QPushButton* RunButton;
     QPushButton* StopButton;
     QPushButton* ResetButton;
     QPushButton* CloseButton;
-    QLabel* BestFitnessLabel;
+    TElidedLabel* BestFitnessLabel;
     QLabel* Label1;
     QPlainTextEdit* BestVariablesMemo;
     QGroupBox* GroupBox4;

@@ -103,7 +103,8 @@ TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDia
     outer->addLayout(middle);
 
     QGroupBox* currentGroup = NewGroup("GroupBox7", "Current function", this);
-    CurrentFunctionLabel = NewLabel("CurrentFunctionLabel", "NONE", currentGroup);
+    // However long the function, the window keeps its size: the label shows what fits.
+    CurrentFunctionLabel = Named(new TElidedLabel("NONE", currentGroup), "CurrentFunctionLabel");
     (new QVBoxLayout(currentGroup))->addWidget(CurrentFunctionLabel);
     outer->addWidget(currentGroup);
 
@@ -398,6 +399,9 @@ void TObjectiveFunctionSetupForm::FillConstantsGrid()
     const int b = Variable2ComboBox->currentIndex() + 1;
     if (n > 2) {
         OtherVariablesGroupBox->show();
+        // The rows are made anew: refilling rows that stay costs a column resize
+        // per cell once the grid has been shown (over a second for 1000 variables).
+        VarStringGrid->setRowCount(0);
         VarStringGrid->setRowCount(n - 2);
         int row = 0;
         for (int i = 1; i <= n && row < n - 2; ++i) {

@@ -8,6 +8,7 @@
 
 #include "optimizer/MathematicalFunctions.h"
 #include "plendorapp/Controls.h"
+#include "plendorapp/ElidedLabel.h"
 #include "plendorapp/SurfacePlot.h"
 #include "scene3d/GLHeightField.h"
 #include "scene3d/GLScene.h"
@@ -83,7 +84,7 @@ public:
     QLineEdit* BetaBox;
     QLineEdit* MinRangeBox;
     QLineEdit* MaxRangeBox;
-    QLabel* CurrentFunctionLabel;
+    TElidedLabel* CurrentFunctionLabel;
     scene3d::TGLSceneViewer* GLSceneViewer1;
     QComboBox* Variable1ComboBox;
     QComboBox* Variable2ComboBox;

@@ -115,6 +115,21 @@ void BM_PlotUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_PlotUpdate)->Unit(benchmark::kMillisecond);
 
+// Choosing A or B for Psi of the largest order: the grid of 998 constants is
+// filled again and shown.
+void BM_ChooseVariableOfTheLargestPsi(benchmark::State& state)
+{
+    Plot p;
+    p.form.OrderBox->setText(QString::number(TObjectiveFunctionSetupForm::MaxOrder));
+    p.form.ApplyButtonClick();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        p.form.Variable1ComboBoxChange();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ChooseVariableOfTheLargestPsi)->Unit(benchmark::kMillisecond);
+
 // One frame of the surface (80 x 80 samples, axes shown) at the view's size.
 void BM_SurfaceFrame(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
 #include "optimizer/EA.h"
+#include "optimizer/BestFitness.h"
 #include "optimizer/FunctionOptimizationAgent.h"
 
 #include "platform/Random.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 using namespace plendor;
@@ -347,6 +351,45 @@ TEST(PlendorSteadyStateStep, ChangesOnlyTheWorstTwo)
     small.TournamentSize = 1;
     Fill(small.Population(), {1});
     EXPECT_THROW(small.MakeNewGeneration(), platform::EAssertionFailed);
+}
+
+// The best a run reports, fitness offered in order: the first until one beats
+// it, however low; a number beats NaN, NaN beats nothing, equals keep the first.
+TEST(PlendorBestFitness, FirstEvaluatedUntilOneBeatsIt)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<double> fitness;
+        int best;  // index of the individual kept
+    };
+    const Case cases[] = {
+        {"one individual", {-1e30}, 1},
+        {"equals far below -1e20", {-1e30, -1e30, -1e30}, 1},
+        {"minus infinity first", {-inf, -1e300}, 2},
+        {"strictly higher only", {1, 2, 2, 1}, 2},
+        {"every fitness NaN", {nan, nan, nan}, 1},
+        {"a number beats NaN", {nan, -inf, nan}, 2},
+        {"NaN first, then equals", {nan, 3, 3}, 2},
+        {"NaN beats nothing", {-1e30, nan, -2e30}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<double> best;
+        int kept = 0;
+        for (std::size_t i = 0; i < c.fitness.size(); ++i)
+            if (BeatsBest(c.fitness[i], best)) {
+                best = c.fitness[i];
+                kept = static_cast<int>(i) + 1;
+            }
+        EXPECT_EQ(kept, c.best);
+        TPopulation p;
+        Fill(p, c.fitness);
+        const double expected = c.fitness[static_cast<std::size_t>(c.best - 1)];
+        const double got = BestFitnessOf(p);
+        EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << got;
+    }
 }
 
 TEST(PlendorEA, EvaluatePopulationCountsEveryIndividual)

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 #include "optimizer/Polynomial.h"
 #include "platform/Random.h"
@@ -176,6 +177,85 @@ TEST_F(BatchForm, SeededBatchGivesTheOptimizerAlonesLines)
                 EXPECT_EQ(l.substr(l.rfind(' ') + 1), c.scheme == 0 ? c.value : "502");
             }
         }
+    }
+}
+
+// Every fitness far below any start value, or NaN: each run's best is its
+// first evaluated individual's fitness, in the lines, the label and the averages.
+TEST_F(BatchForm, BestIsTheFirstEvaluatedWhenNoneIsBetter)
+{
+    const std::string nan = platform::Format("%14.10f", std::numeric_limits<double>::quiet_NaN());
+    struct Case {
+        const char* name;
+        const char* polynomial;
+        double minimum, maximum;
+        int scheme;
+        std::string fitness, deviation;
+    };
+    const std::string low = "-1000000000000000019884624838656.0000000000", zero = "  0.0000000000";
+    const Case cases[] = {
+        {"far below -1e20, generational", "x1x2 - 1000000000000000000000000000000", -1, 1, 0, low, zero},
+        {"far below -1e20, steady state", "x1x2 - 1000000000000000000000000000000", -1, 1, 1, low, zero},
+        {"every fitness NaN, generational", "x1x2 - x1x2", -1e308, 1e308, 0, nan, nan},
+        {"every fitness NaN, steady state", "x1x2 - x1x2", -1e308, 1e308, 1, nan, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TPolynomial> f = Polynomial(c.polynomial, c.minimum, c.maximum);
+        params.ReplacementScheme = std::uint8_t(c.scheme);
+        auto form = NewForm(*f);
+        QApplication::processEvents();
+        const QSize opened = form->size();
+        form->NRunsBox->setText("2");
+        form->TerminationValueBox->setText("1000");
+        form->RunButton->click();
+        ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+        EXPECT_EQ(Lines(form->ProgressMemo),
+                  std::vector<std::string>({"1  " + c.fitness + "  1000", "2  " + c.fitness + "  1000"}));
+        EXPECT_EQ(Text(form->MaxFitAvgStdLabel), "Max fitness, avg: " + c.fitness + ", std: " + c.deviation);
+        EXPECT_EQ(Text(form->NEvalsAvgStdLabel), "Number of eval. ind., avg:        1000.00, std:           0.00");
+        if (c.scheme == 0) {
+            EXPECT_EQ(Text(form->MaxFitnessLabel), "Maximum fitness: " + c.fitness);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), opened);
+        EXPECT_EQ(ControlsOutside(*form), std::vector<std::string>());
+    }
+}
+
+// At the size it opens with, each statistics line shows whole on one line,
+// also with the widest values its fields are made for.
+TEST_F(BatchForm, StatisticsShowWholeOnOneLine)
+{
+    auto form = NewForm(psi);
+    QApplication::processEvents();
+    const QSize opened = form->size();
+    EXPECT_LE(form->frameGeometry().width(), 1280);
+    form->NRunsBox->setText("5");
+    form->TerminationValueBox->setText("5000");
+    form->RunButton->click();
+    ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+    const std::string widest = platform::Format("%14.10f", 999.9999999999);
+    const std::string most = platform::Format("%14.2f", 2147483647.0);
+    struct Case {
+        QLabel* label;
+        std::string text;  // empty: as the batch left it
+    };
+    const Case cases[] = {
+        {form->MaxFitAvgStdLabel, ""},
+        {form->NEvalsAvgStdLabel, ""},
+        {form->MaxFitAvgStdLabel, "Max fitness, avg: " + widest + ", std: " + widest},
+        {form->NEvalsAvgStdLabel, "Number of eval. ind., avg: " + most + ", std: " + most},
+    };
+    for (const Case& c : cases) {
+        if (!c.text.empty())
+            c.label->setText(Q(c.text));
+        QApplication::processEvents();
+        SCOPED_TRACE(Text(c.label));
+        ASSERT_FALSE(c.label->text().isEmpty());
+        EXPECT_LE(c.label->fontMetrics().horizontalAdvance(c.label->text()), c.label->contentsRect().width());
+        EXPECT_LT(c.label->height(), 2 * c.label->fontMetrics().lineSpacing());
+        EXPECT_EQ(form->size(), opened);
     }
 }
 

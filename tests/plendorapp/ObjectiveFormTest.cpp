@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTableWidget>
 
 #include <cmath>
@@ -185,6 +186,60 @@ TEST_F(ObjectiveForm, FailedSetFunctionLeavesNone)
         EXPECT_FALSE(f.VisualizeButton->isEnabled());
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(Text(f.OrderBox), c.order);
+    }
+}
+
+std::string SumOf(int terms, const std::string& plus)
+{
+    std::string text = "x1";
+    for (int i = 2; i <= terms; ++i)
+        text += plus + "x" + std::to_string(i);
+    return text;
+}
+
+// However long the function, the window keeps its size and every control in
+// it; the label shows what fits and holds the whole text in its tool tip.
+TEST_F(ObjectiveForm, LongFunctionKeepsTheWindowAndItsControls)
+{
+    const QSize opened = form.size();
+    EXPECT_LE(form.frameGeometry().width(), 1280);
+    EXPECT_TRUE(ControlsOutside(form).empty());
+    struct Case {
+        int terms;
+        std::string plus;
+    };
+    // Typed without blanks, the tool tip's lines break inside the text.
+    for (const Case& c : {Case{2, " + "}, Case{20, " + "}, Case{60, " + "}, Case{1000, " + "}, Case{1000, "+"}}) {
+        SCOPED_TRACE(std::to_string(c.terms) + " terms joined by '" + c.plus + "'");
+        const std::string text = SumOf(c.terms, c.plus);
+        SetPolynomial(text.c_str());
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+        EXPECT_EQ(form.size(), opened);
+        EXPECT_EQ(ControlsOutside(form), std::vector<std::string>());
+        const TElidedLabel* label = form.CurrentFunctionLabel;
+        EXPECT_EQ(Text(label), text);
+        const bool fits = label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+        EXPECT_EQ(fits, c.terms == 2);
+        // A long function shows its beginning and its end.
+        const QString shown = label->ShownText();
+        const QString plus = QString::fromStdString(c.plus);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+        EXPECT_TRUE(fits ? shown == label->text()
+                         : shown.startsWith("x1" + plus + "x2" + plus)
+                            && shown.endsWith(plus + "x" + QString::number(c.terms)) && shown.contains(QChar(0x2026)))
+            << shown.toStdString();
+        // The tool tip holds the whole text, in lines that fit on the screen.
+        const QString tip = QString::fromStdString(ToolTipShown(form.CurrentFunctionLabel));
+        QString joined = tip;
+        joined.replace('\n', c.plus == "+" ? "" : " ");
+        EXPECT_TRUE(joined.toStdString() == (fits ? "" : text)) << tip.size() << " characters in the tool tip";
+        const QFontMetrics tipMetrics(QToolTip::font());
+        const QRect screen = form.screen()->availableGeometry();
+        const QStringList lines = tip.split('\n');
+        for (const QString& line : lines)
+            EXPECT_LE(tipMetrics.horizontalAdvance(line), screen.width());
+        EXPECT_LE(lines.size() * tipMetrics.lineSpacing(), screen.height());
     }
 }
 

@@ -82,6 +82,20 @@ TEST(Pictures, OfEveryWindow)
     axes.ApplyButton->click();
     axes.ShowAxesCheckBox->click();
     Save(Picture(axes, axes.GLSceneViewer1), "plendor_objective_axes.png");
+    // A function far longer than the window: the window keeps its size.
+    TObjectiveFunctionSetupForm sum;
+    sum.show();
+    sum.InitializeForm();
+    const QSize opened = sum.size();
+    QString terms = "x1";
+    for (int i = 2; i <= 60; ++i)
+        terms += " + x" + QString::number(i);
+    sum.FunctionSelectionComboBox->setCurrentIndex(1);
+    sum.FunctionSelectionComboBoxChange();
+    sum.PolynomialBox->setText(terms);
+    sum.ApplyButton->click();
+    Save(Picture(sum, sum.GLSceneViewer1), "plendor_objective_long.png");
+    EXPECT_EQ(sum.size(), opened);
     main.ObjectiveFunction = objective.GetObjectiveFunction();
     ASSERT_NE(main.ObjectiveFunction, nullptr);
 

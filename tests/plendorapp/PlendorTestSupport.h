@@ -3,16 +3,25 @@
 // point fixed to '.' so the expected texts do not depend on the machine.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "optimizer/Polynomial.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+
+// Sizes in failure messages as width x height.
+inline void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << " x " << size.height(); }
 
 namespace plendortest {
 
@@ -33,5 +42,45 @@ public:
 
 inline std::string Text(const QLabel* l) { return l->text().toStdString(); }
 inline std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+
+// A parsed polynomial over [minimum, maximum].
+inline std::unique_ptr<plendor::TPolynomial> Polynomial(const char* text, double minimum, double maximum)
+{
+    auto f = std::make_unique<plendor::TPolynomial>();
+    f->SetText(text);
+    f->Parse();
+    f->SetRange(minimum, maximum);
+    return f;
+}
+
+// The tool tip a pointer resting on the widget brings up ("" for none).
+inline std::string ToolTipShown(QWidget* w)
+{
+    const QPoint at = w->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &rest);
+    const std::string shown = QToolTip::isVisible() ? QToolTip::text().toStdString() : "";
+    QToolTip::hideText();
+    return shown;
+}
+
+// The shown controls of a window that stick out of it, by name. What a scroll
+// area holds is its own business: only the area itself must lie inside.
+inline std::vector<std::string> ControlsOutside(const QWidget& window)
+{
+    std::vector<std::string> outside;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->isWindow())
+            continue;
+        bool scrolled = false;
+        for (const QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<const QAbstractScrollArea*>(p) != nullptr;
+        if (scrolled)
+            continue;
+        if (!window.rect().contains(QRect(w->mapTo(&window, QPoint(0, 0)), w->size())))
+            outside.push_back(w->objectName().toStdString() + " (" + w->metaObject()->className() + ")");
+    }
+    return outside;
+}
 
 }  // namespace plendortest

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "optimizer/FunctionOptimizationAgent.h"
@@ -115,9 +116,10 @@ protected:
                 form.ResetButton->isEnabled(), form.CloseButton->isEnabled()};
     }
     // Presses Stop from inside the run, after a little while.
-    void StopSoon(int ms = 30)
+    void StopSoon(int ms = 30) { StopSoonOn(form, ms); }
+    static void StopSoonOn(TEARunForm& f, int ms = 30)
     {
-        QTimer::singleShot(ms, &form, [this] { form.StopButton->click(); });
+        QTimer::singleShot(ms, &f, [&f] { f.StopButton->click(); });
     }
 
     BoxCatcher boxes;
@@ -155,6 +157,63 @@ TEST_F(RunForm, SeededRunShowsWhatTheOptimizerAloneGives)
         ExpectSameHistory(r.AverageFitnessCounts, r.AverageFitnessValues, x.results.AverageFitnessCounts,
                           x.results.AverageFitnessValues);
         EXPECT_GT(r.MaxFitnessCounts.Length(), 0);
+    }
+}
+
+// Every fitness far below any start value, or NaN: the first evaluated
+// individual is the best, shown with its own fitness and recorded once.
+TEST_F(RunForm, BestIsTheFirstEvaluatedWhenNoneIsBetter)
+{
+    struct Case {
+        const char* name;
+        const char* polynomial;
+        double minimum, maximum;
+        const char* fitness;
+    };
+    const Case cases[] = {
+        // Every value rounds to -1e30: x1x2 lies far below its last place.
+        {"far below -1e20", "x1x2 - 1000000000000000000000000000000", -1, 1,
+         "Fitness: -1000000000000000019884624838656.0000000000"},
+        // Every variable decodes to infinity or NaN: inf - inf.
+        {"every fitness NaN", "x1x2 - x1x2", -1e308, 1e308, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TPolynomial> f = Polynomial(c.polynomial, c.minimum, c.maximum);
+        TEARunForm form;
+        form.SetEAParameters(&params);
+        form.SetObjectiveFunction(f.get());
+        form.show();
+        QApplication::processEvents();
+        const QSize opened = form.size();
+        form.ShowProgressCheckBox->setChecked(true);
+        platform::SetRandSeed(4242);
+        form.InitButton->click();
+        StopSoonOn(form);
+        form.RunButton->click();
+        ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+        ASSERT_GE(form.EA->Generation(), 1);
+        // The first individual of the first generation, decoded by the engine alone.
+        platform::SetRandSeed(4242);
+        std::unique_ptr<TEA> alone = BuildRun(params, *f);
+        auto& first = static_cast<TFunctionOptimizationAgent&>(alone->Population().GetVal(1));
+        first.Decode();
+        std::vector<std::string> variables;
+        for (int j = 1; j <= 2; ++j)
+            variables.push_back(F(first.Variables.GetVal(j)));
+        EXPECT_EQ(Text(form.BestFitnessLabel),
+                  c.fitness ? c.fitness : "Fitness: " + F(std::numeric_limits<double>::quiet_NaN()));
+        EXPECT_EQ(Lines(form.BestVariablesMemo), variables);
+        const TRunResults& r = form.EA->Results();
+        ASSERT_EQ(r.MaxFitnessCounts.Length(), 1);
+        EXPECT_EQ(r.MaxFitnessCounts.GetVal(1), 1);
+        if (c.fitness)
+            EXPECT_EQ(r.MaxFitnessValues.GetVal(1), -1e30);
+        else
+            EXPECT_TRUE(std::isnan(r.MaxFitnessValues.GetVal(1)));
+        QApplication::processEvents();
+        EXPECT_EQ(form.size(), opened);
+        EXPECT_EQ(ControlsOutside(form), std::vector<std::string>());
     }
 }
 
