@@ -34,6 +34,13 @@ QMenu* Menu(QMenuBar* bar, const QString& name, const QString& caption)
 
 }  // namespace
 
+void SetUpApplication()
+{
+    // No display name: the desktop would append it to every window's caption.
+    QApplication::setApplicationName("taviroapp");
+    platform::InstallMessageBoxes("Taviro, v1.0");
+}
+
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("MainForm");

@@ -21,6 +21,10 @@ class QMenu;
 
 namespace taviro {
 
+// The application object as the program sets it up at start: its name, and
+// message boxes titled "Taviro, v1.0". Window titles are the captions alone.
+void SetUpApplication();
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
