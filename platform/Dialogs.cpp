@@ -17,8 +17,16 @@ std::function<std::optional<std::string>(const OpenFileRequest&)>& FileHook()
     return hook;
 }
 
+QString& BoxTitle()
+{
+    static QString title;
+    return title;
+}
+
 QString Title()
 {
+    if (!BoxTitle().isEmpty())
+        return BoxTitle();
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QApplication::applicationName() : name;
 }
@@ -34,7 +42,11 @@ void ShowBox(const ShownBox& shown)
 
 }  // namespace
 
-void InstallMessageBoxes() { SetMessagePresenter(ShowBox); }
+void InstallMessageBoxes(const std::string& title)
+{
+    BoxTitle() = QString::fromStdString(title);
+    SetMessagePresenter(ShowBox);
+}
 
 void ShowCurrentException(std::exception_ptr error)
 {

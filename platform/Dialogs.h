@@ -14,9 +14,10 @@ class QWidget;
 
 namespace platform {
 
-// Makes ShowMessage and ShowErrorBox (Messages.h) show real message boxes.
-// Every program calls it once after creating its QApplication.
-void InstallMessageBoxes();
+// Makes ShowMessage and ShowErrorBox (Messages.h) show real message boxes,
+// titled `title` (the application's name when empty). Every program calls it
+// once after creating its QApplication.
+void InstallMessageBoxes(const std::string& title = {});
 
 // Shows the error box for the exception being handled.
 void ShowCurrentException(std::exception_ptr error);

@@ -17,6 +17,13 @@ int CheckedSize(std::int32_t n, const char* what)
 
 }  // namespace
 
+std::int64_t NumberOfGenes(const TSingleRNNBrainParameters& parameters)
+{
+    const std::int64_t n = parameters.NumberOfNeurons;
+    const std::int64_t m = parameters.NumberOfInputs;
+    return n * n + n * m + 2 * n;
+}
+
 double Clamp(double x, double range)
 {
     if (x > range)

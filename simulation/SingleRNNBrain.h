@@ -25,6 +25,10 @@ public:
     double CreepRate = 0.0;            // half-width of the creep factor around 1
 };
 
+// The genes of a brain made from these parameters: N x N weights, N x M input
+// weights, N biases and N time constants.
+std::int64_t NumberOfGenes(const TSingleRNNBrainParameters& parameters);
+
 // Range if x > Range, -Range if x < -Range, otherwise x.
 double Clamp(double x, double range);
 

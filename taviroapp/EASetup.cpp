@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
+#include "taviroapp/SizeLimits.h"
 
 namespace taviro {
 
@@ -96,10 +97,8 @@ void TEASetupForm::OKButtonClick()
     const double mutationRate = ReadFloat(*PMutBox, "Mutation rate");
     const double creepProbability = ReadFloat(*PCreepBox, "Probability of creep mutation");
     const double creepRate = ReadFloat(*CreepRateBox, "Creep rate");
-    if (populationSize < 1)
-        throw platform::Exception("Population size: " + FromQ(PopSizeBox->text()) + " is below 1.");
-    if (tournamentSize < 1)
-        throw platform::Exception("Tournament size: " + FromQ(TournamentSizeBox->text()) + " is below 1.");
+    CheckPopulationSize(populationSize);
+    CheckTournamentSize(tournamentSize);
 
     TEAParameters& p = *EAParameters;
     p.PopulationSize = populationSize;

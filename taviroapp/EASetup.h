@@ -18,7 +18,8 @@ public:
 
     void SetEAParameters(TEAParameters& parameters);
     void LoadControls();
-    // Reads and checks every field, then writes them all; a size below 1 is refused.
+    // Reads and checks every field, then writes them all; a size below 1 or
+    // above its bound is refused.
     void OKButtonClick();
 
     TEAParameters* EAParameters = nullptr;

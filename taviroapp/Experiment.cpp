@@ -17,6 +17,7 @@
 #include "platform/Random.h"
 #include "simulation/SingleRNNBrain.h"
 #include "taviroapp/FormSupport.h"
+#include "taviroapp/SizeLimits.h"
 #include "viewer/TextureFiles.h"
 
 namespace taviro {
@@ -191,8 +192,7 @@ void TExperimentForm::InitializeButtonClick()
         return;
     ReadRunParameters();  // refused while the boxes can still be mended
     PLATFORM_ASSERT(EAParameters != nullptr && TemplateRobot != nullptr && BrainParameters != nullptr);
-    if (EAParameters->PopulationSize < 1 || EAParameters->TournamentSize < 1)
-        throw platform::Exception("The population size and the tournament size must be at least 1.");
+    CheckRunSizes(*EAParameters, *BrainParameters);  // before any memory is taken
 
     platform::Randomize();
     ObstacleSeed = static_cast<std::int32_t>(platform::Trunc(platform::Random() * 100000)) + 1;

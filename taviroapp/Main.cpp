@@ -4,7 +4,12 @@
 #include <QLabel>
 #include <QMenuBar>
 
+#include <exception>
+#include <new>
+#include <string>
+
 #include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
 #include "simulation/DefaultRobot.h"
 #include "taviroapp/About.h"
 #include "taviroapp/ArenaSetup.h"
@@ -32,7 +37,32 @@ QMenu* Menu(QMenuBar* bar, const QString& name, const QString& caption)
     return menu;
 }
 
+// What went wrong, as a clause: the exception's text without its full stop.
+std::string ReasonOf(std::exception_ptr error)
+{
+    std::string reason;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "unknown error";
+    }
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    return reason;
+}
+
 }  // namespace
+
+void SetUpApplication()
+{
+    // No display name: the desktop would append it to every window's caption.
+    QApplication::setApplicationName("taviroapp");
+    platform::InstallMessageBoxes("Taviro, v1.0");
+}
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -111,13 +141,11 @@ void TMainForm::CreateDefaultRobot()
     BrainParameters = std::move(robot.BrainParameters);
 }
 
-void TMainForm::RebuildRobot()
+std::unique_ptr<TRobot> TMainForm::RebuildRobot(const TDifferentiallySteeredBodyParameters& body,
+                                                TIRSensorParameters& sensor, TSingleRNNBrainParameters& brain) const
 {
-    BrainParameters->MutationRate = EAParameters->MutationRate;
-    // Made aside first: a failure leaves the previous robot in place.
-    std::unique_ptr<TRobot> robot =
-        AssembleRobot(*BodyParameters, *IRSensorParameters, *MotorParameters, *BrainParameters);
-    TemplateRobot = std::move(robot);
+    brain.MutationRate = EAParameters->MutationRate;
+    return RobotAssembler(body, sensor, *MotorParameters, brain);
 }
 
 void TMainForm::UpdateRunMenu() { RunEvolution1->setEnabled(ExperimentIsSet && ArenaIsSet && RobotIsSet && EAIsSet); }
@@ -165,17 +193,34 @@ void TMainForm::Arena1Click()
 void TMainForm::Robot1Click()
 {
     ShowCheckMarks();
+    // The dialog edits copies. They take the place of the window's own, with
+    // the robot made from them, only once that robot exists: a failure on the
+    // way keeps the dialog open and changes nothing here.
+    TDifferentiallySteeredBodyParameters body = *BodyParameters;
+    TIRSensorParameters sensor = *IRSensorParameters;
+    TSingleRNNBrainParameters brain = *BrainParameters;
+    TRobot edited(*TemplateRobot);
+    std::unique_ptr<TRobot> robot;
     TRobotSetupForm dialog(this);
-    dialog.SetTemplateRobot(*TemplateRobot);
-    dialog.SetIRSensorParameters(*IRSensorParameters);
-    dialog.SetBrainParameters(*BrainParameters);
-    dialog.SetBodyParameters(*BodyParameters);
-    const bool confirmed = dialog.exec() == QDialog::Accepted;
-    if (confirmed) {
+    dialog.SetTemplateRobot(edited);
+    dialog.SetIRSensorParameters(sensor);
+    dialog.SetBrainParameters(brain);
+    dialog.SetBodyParameters(body);
+    dialog.OnApply = [&] {
+        try {
+            robot = RebuildRobot(body, sensor, brain);
+        } catch (...) {
+            throw platform::Exception("The robot could not be made (" + ReasonOf(std::current_exception())
+                                      + "); the robot setup is unchanged.");
+        }
+    };
+    if (dialog.exec() == QDialog::Accepted && robot) {
+        // Plain values moved into place: nothing here can fail.
+        *BodyParameters = std::move(body);
+        *IRSensorParameters = std::move(sensor);
+        *BrainParameters = std::move(brain);
+        TemplateRobot = std::move(robot);
         RobotIsSet = true;
-        ShowCheckMarks();
-        UpdateRunMenu();
-        RebuildRobot();
     }
     ShowCheckMarks();
     UpdateRunMenu();

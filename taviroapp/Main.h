@@ -5,11 +5,13 @@
 // once all four setups have been confirmed.
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/EA.h"
 #include "simulation/DCMotor.h"
+#include "simulation/DefaultRobot.h"
 #include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/IRSensor.h"
 #include "simulation/Robot.h"
@@ -21,6 +23,10 @@ class QMenu;
 
 namespace taviro {
 
+// The application object as the program sets it up at start: its name, and
+// message boxes titled "Taviro, v1.0". Window titles are the captions alone.
+void SetUpApplication();
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -28,8 +34,10 @@ public:
     ~TMainForm() override;
 
     void CreateDefaultRobot();
-    // Keeps the previous template robot when the new one cannot be made.
-    void RebuildRobot();
+    // A template robot made from these parameter objects, the brain's mutation
+    // rate first set to the algorithm's; the window's own robot stays as it is.
+    std::unique_ptr<TRobot> RebuildRobot(const TDifferentiallySteeredBodyParameters& body, TIRSensorParameters& sensor,
+                                         TSingleRNNBrainParameters& brain) const;
     void UpdateRunMenu();
 
     void Experiment1Click();
@@ -60,6 +68,10 @@ public:
     std::unique_ptr<TSingleRNNBrainParameters> BrainParameters;
     std::unique_ptr<TIRSensorParameters> IRSensorParameters;
     std::unique_ptr<TDCMotorParameters> MotorParameters;
+    // Makes the template robot from the parameter objects (a seam for tests).
+    std::function<std::unique_ptr<TRobot>(const TDifferentiallySteeredBodyParameters&, TIRSensorParameters&,
+                                          const TDCMotorParameters&, const TSingleRNNBrainParameters&)>
+        RobotAssembler = AssembleRobot;
     bool ExperimentIsSet = false;
     bool ArenaIsSet = false;
     bool EAIsSet = false;

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
+#include "taviroapp/SizeLimits.h"
 
 namespace taviro {
 
@@ -181,6 +182,7 @@ TRobotSetupForm::Values TRobotSetupForm::ReadValues() const
     v.MaxTimeConstant = ReadFloat(*MaxTauBox, "Maximum time constant");
     v.SigmoidParameter = ReadFloat(*SigmoidParameterBox, "Sigmoid parameter");
     v.MutationRate = ReadFloat(*PMutBox, "Parametric mutation rate");
+    CheckNumberOfNeurons(v.NumberOfNeurons);
     // Divisors of the run: anything not above 0 would turn it into non-numbers.
     if (!(v.Mass > 0))
         Refuse("Mass: the mass must be above 0 kg.");
@@ -204,6 +206,8 @@ void TRobotSetupForm::btnOKClick()
     }
     const Values values = ReadValues();
     ApplyParameters(values);
+    if (OnApply)
+        OnApply();
     accept();
 }
 

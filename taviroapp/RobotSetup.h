@@ -2,6 +2,8 @@
 // The robot dialog: body, brain and IR-sensor parameters, edited in place.
 #include "taviroapp/FormSupport.h"
 
+#include <functional>
+
 #include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/IRSensor.h"
 #include "simulation/Robot.h"
@@ -25,10 +27,14 @@ public:
     void SetBrainParameters(TSingleRNNBrainParameters& parameters);
     void SetBodyParameters(TDifferentiallySteeredBodyParameters& parameters);
 
-    // Fewer than two neurons, or a value that would make the run compute
-    // non-numbers, is refused before anything is written.
+    // Fewer than two neurons, more than the bound, or a value that would make
+    // the run compute non-numbers, is refused before anything is written.
     void btnOKClick();
     void SensorOpeningTrackBarChange();
+
+    // Run by OK once the values are written, before the dialog closes: what it
+    // raises keeps the dialog open (the owner makes what the values need here).
+    std::function<void()> OnApply;
 
     TRobot* TemplateRobot = nullptr;
     TDifferentiallySteeredBodyParameters* BodyParameters = nullptr;

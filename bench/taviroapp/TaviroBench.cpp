@@ -2,7 +2,8 @@
 // generation of the default population (100) on the sample arena with moving
 // obstacles, from a fixed clock seed, through the window with "Activate" off
 // and walked directly, in pairs so both meet the same machine load; and the
-// steps drawn per second with "Activate" on.
+// steps drawn per second with "Activate" on; and the memory Initialize takes
+// at the largest sizes the bounds accept.
 // Run in an X server: xvfb-run -a build/bench/taviroapp/taviroapp_bench
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "simulation/DefaultRobot.h"
 #include "simulation/RobotSimulation.h"
 #include "taviroapp/Experiment.h"
+#include "taviroapp/SizeLimits.h"
 
 using namespace taviro;
 
@@ -61,6 +65,10 @@ double Median(std::vector<double> v)
 }
 
 constexpr double MinVelocity = 0.0, MaxVelocity = 0.05;
+
+// What Initialize may take at the largest sizes the bounds accept, in MB,
+// beyond what the program holds once it has shown a view.
+constexpr double InitializeBudgetMB = 256;
 
 void FixClock()
 {
@@ -250,8 +258,78 @@ void BM_DrawnSteps(benchmark::State& state)
     state.counters["steps_drawn_per_s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
 }
 
+// Resident memory of this process in MB: now, or at its peak since the last
+// ResetPeakMemory.
+double MemoryMB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(line.find(':') + 1)) / 1024;
+    return -1;
+}
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Initialize through the run window at the largest sizes the bounds accept:
+// the largest population of default robots, and populations right at the gene
+// bound with mid-sized and the largest brains. Memory is the growth of the
+// peak resident set over the process before, once it has shown a first view;
+// a run keeps a second population, so the generation step after Initialize is
+// measured too (evaluations are left out: they take no memory).
+void BM_InitializeLargestPopulation(benchmark::State& state)
+{
+    Settings s;
+    s.ea.PopulationSize = static_cast<int>(state.range(0));
+    s.robot.BrainParameters->NumberOfNeurons = static_cast<int>(state.range(1));
+    s.robot.Robot = AssembleRobot(*s.robot.BodyParameters, *s.robot.IRSensorParameters, *s.robot.MotorParameters,
+                                  *s.robot.BrainParameters);
+    {
+        // The process's first view (OpenGL, fonts, textures) is paid before.
+        Settings one;
+        one.ea.PopulationSize = 1;
+        MakeForm(one)->InitializeButton->click();
+    }
+    double initializeMB = 0, generationMB = 0, genes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = MakeForm(s);
+        QApplication::processEvents();
+        malloc_trim(0);  // what earlier benchmarks freed goes back, so growth shows
+        const double before = MemoryMB("VmRSS");
+        ResetPeakMemory();
+        state.ResumeTiming();
+        form->InitializeButton->click();
+        state.PauseTiming();
+        if (!form->EA) {
+            state.SkipWithError("Initialize refused or failed");
+            break;
+        }
+        initializeMB = MemoryMB("VmHWM") - before;
+        form->EA->MakeNewGeneration();
+        generationMB = MemoryMB("VmHWM") - before;
+        genes = double(s.ea.PopulationSize) * double(NumberOfGenes(*s.robot.BrainParameters));
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["genes"] = genes;
+    state.counters["initialize_MB"] = initializeMB;
+    state.counters["with_generation_MB"] = generationMB;
+    state.counters["budget_MB"] = InitializeBudgetMB;
+    if (initializeMB > InitializeBudgetMB)
+        state.SkipWithError("Initialize took more memory than its budget");
+}
+
 }  // namespace
 
+BENCHMARK(BM_InitializeLargestPopulation)
+    ->Args({MaxPopulationSize, 7})   // the default brain: 84 genes
+    ->Args({MaxPopulationSize, 13})  // the most memory the bounds let through: 234 genes each
+    ->Args({25'000, 20})             // 500 genes each, right at the gene bound
+    ->Args({12, MaxNumberOfNeurons})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_OneGeneration)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 BENCHMARK(BM_DrawnSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 

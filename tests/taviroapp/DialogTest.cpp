@@ -103,6 +103,10 @@ TEST(EASetupDialog, RefusesBadFieldsWithoutWritingAny)
         {"10", "0", "0.5", "Tournament size"},
         {"10", "5", "1,5x", "Mutation rate"},
         {"ten", "5", "0.5", "Population size"},
+        {"50001", "5", "0.5", "Population size: 50001 is above 50000."},
+        {"100000000", "5", "0.5", "Population size: 100000000 is above 50000."},
+        {"10", "50001", "0.5", "Tournament size: 50001 is above 50000."},
+        {"10", "2147483647", "0.5", "Tournament size: 2147483647 is above 50000."},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -126,6 +130,19 @@ TEST(EASetupDialog, RefusesBadFieldsWithoutWritingAny)
         EXPECT_EQ(p.UseElitism, fresh.UseElitism);
         EXPECT_EQ(p.CrossoverProbability, fresh.CrossoverProbability);
     }
+}
+
+TEST(EASetupDialog, AcceptsTheLargestSizes)
+{
+    TEAParameters p;
+    TEASetupForm d;
+    d.SetEAParameters(p);
+    d.PopSizeBox->setText("50000");
+    d.TournamentSizeBox->setText("50000");
+    ClickOK(d, d.OKButton());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(p.PopulationSize, 50000);
+    EXPECT_EQ(p.TournamentSize, 50000);
 }
 
 // ---- Experiment dialog
@@ -331,6 +348,8 @@ TEST_F(RobotDialog, RefusesWhatWouldBreakTheRunAndWritesNothing)
         {d.MinTauBox, "0", "Minimum time constant"},
         {d.MaxTauBox, "0.05", "Maximum time constant"},
         {d.HeightBox, "tall", "Height"},
+        {d.NNeuronsBox, "1001", "Number of neurons: 1001 is above 1000."},
+        {d.NNeuronsBox, "30000", "Number of neurons: 30000 is above 1000."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -353,6 +372,14 @@ TEST_F(RobotDialog, RefusesWhatWouldBreakTheRunAndWritesNothing)
     QTest::mouseClick(d.OKButton(), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(robot.BrainParameters->NumberOfNeurons, 2);
+}
+
+TEST_F(RobotDialog, AcceptsTheLargestBrain)
+{
+    d.NNeuronsBox->setText("1000");
+    QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(robot.BrainParameters->NumberOfNeurons, 1000);
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 
 #include <filesystem>
 
+#include "platform/Exceptions.h"
 #include "platform/NumberText.h"
+#include "simulation/DefaultRobot.h"
 #include "simulation/IRSensor.h"
+#include "simulation/SingleRNNBrain.h"
 #include "taviroapp/ArenaSetup.h"
 #include "taviroapp/EASetup.h"
 #include "taviroapp/Experiment.h"
@@ -157,20 +161,115 @@ TEST(MainForm, ConfirmedDialogsReachTheBrainAndTheRobot)
     }
 }
 
+// Closes the dialog with Cancel if it is still open.
+void CancelIfOpen(TRobotSetupForm& d)
+{
+    if (d.isVisible())
+        QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
+}
+
 TEST(MainForm, AFailedRebuildKeepsTheTemplateRobot)
 {
     BoxRecorder boxes;
     TMainForm main;
     main.show();
     const TRobot* robot = main.TemplateRobot.get();
-    OnModal<TRobotSetupForm>([](TRobotSetupForm& d) {
+    bool stayedOpen = false;
+    OnModal<TRobotSetupForm>([&](TRobotSetupForm& d) {
         d.NInputsBox->setText("-1");  // no brain can be made with it
         QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+        stayedOpen = d.isVisible();
+        CancelIfOpen(d);
     });
     main.Robot1->trigger();
     EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(main.TemplateRobot.get(), robot);
     EXPECT_NE(main.TemplateRobot->Brain, nullptr);
+    EXPECT_EQ(main.BrainParameters->NumberOfInputs, 3);
+    EXPECT_FALSE(main.RobotIsSet);
+    EXPECT_FALSE(main.Robot1->isChecked());
+}
+
+// What a failed confirmation must leave as it was.
+struct RobotSetupState {
+    const TRobot* robot;
+    int brainNeurons;
+    double openingOfSensor1;
+    double mass, wheelRadius, opening, range;
+    int neurons;
+    double mutationRate;
+    bool robotIsSet;
+    std::vector<bool> marks;
+    bool runMenu;
+    bool operator==(const RobotSetupState&) const = default;
+};
+
+RobotSetupState StateOf(const TMainForm& m)
+{
+    const auto& brain = dynamic_cast<const TSingleRNNBrain&>(*m.TemplateRobot->Brain);
+    const auto& sensor = dynamic_cast<const TIRSensor&>(m.TemplateRobot->Body->Sensors.GetSensor(1));
+    return {m.TemplateRobot.get(),
+            brain.GetNumberOfNeurons(),
+            sensor.OpeningAngle,
+            m.BodyParameters->Mass,
+            m.BodyParameters->WheelRadius,
+            m.IRSensorParameters->OpeningAngle,
+            m.IRSensorParameters->Range,
+            m.BrainParameters->NumberOfNeurons,
+            m.BrainParameters->MutationRate,
+            m.RobotIsSet,
+            Marks(m),
+            m.RunEvolution1->isEnabled()};
+}
+
+// Any failure while the confirmed values are applied (here the memory for the
+// new robot, injected where it is made) keeps the dialog open, says that
+// nothing changed and changes nothing: not for a robot never confirmed, nor
+// for one confirmed before.
+TEST(MainForm, AFailedConfirmationChangesNothing)
+{
+    BoxRecorder boxes;
+    TMainForm main;
+    main.show();
+    ConfirmExperiment(main);
+    ConfirmArena(main, SampleArena());
+    Confirm<TEASetupForm>(main.EvolutionaryAlgorithm1);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "never confirmed" : "confirmed before");
+        if (round == 2) {
+            OnModal<TRobotSetupForm>([](TRobotSetupForm& d) {
+                d.MassBox->setText("0.2");
+                d.NNeuronsBox->setText("9");
+                QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+            });
+            main.Robot1->trigger();
+            ASSERT_TRUE(main.RobotIsSet);
+        }
+        const RobotSetupState before = StateOf(main);
+        boxes.boxes.clear();
+        main.RobotAssembler = [](const TDifferentiallySteeredBodyParameters&, TIRSensorParameters&,
+                                 const TDCMotorParameters&,
+                                 const TSingleRNNBrainParameters&) -> std::unique_ptr<TRobot> {
+            throw platform::EOutOfMemory("Sorry, out of memory");
+        };
+        bool stayedOpen = false;
+        OnModal<TRobotSetupForm>([&](TRobotSetupForm& d) {
+            d.MassBox->setText("0.5");
+            d.NNeuronsBox->setText("900");
+            d.SensorOpeningTrackBar->setValue(25);
+            QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+            stayedOpen = d.isVisible();
+            CancelIfOpen(d);
+        });
+        main.Robot1->trigger();
+        main.RobotAssembler = AssembleRobot;
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text,
+                  "The robot could not be made (Sorry, out of memory); the robot setup is unchanged.");
+        EXPECT_TRUE(StateOf(main) == before);
+    }
 }
 
 TEST(MainForm, ArenaMarkGoesWhenTheFileIsNoLongerThere)

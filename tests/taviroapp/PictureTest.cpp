@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <vector>
+
+#include "scene3d/GLSceneObject.h"
 #include "scene3d/GLSceneViewer.h"
 #include "taviroapp/About.h"
 #include "taviroapp/ArenaSetup.h"
@@ -24,6 +27,7 @@
 
 using namespace taviro;
 using namespace taviroapptest;
+using scene3d::TGLBaseSceneObject;
 
 namespace {
 
@@ -88,6 +92,43 @@ TEST(Pictures, EveryWindowIsSaved)
         EXPECT_TRUE(Picture(d).save(ArtifactDir() + "/taviro_about.png"));
     }
 
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
+}
+
+// The view with only what stands still: the robot and every moving object are
+// hidden for the frame.
+QImage StillPartsOfTheView(const TExperimentForm& run)
+{
+    TGLBaseSceneObject& world = *run.Viewer->World;
+    std::vector<TGLBaseSceneObject*> hidden;
+    for (int i = 0; i < world.Count(); ++i) {
+        TGLBaseSceneObject* part = world.Children(i);
+        bool still = false;
+        for (int k = 1; k <= run.Arena->GetNumberOfObjects(); ++k) {
+            const TArenaObject& o = run.Arena->GetObject(k);
+            if (!o.Name.empty()
+                && QString::fromStdString(o.Name).compare(QString::fromStdString(part->Name()), Qt::CaseInsensitive)
+                    == 0)
+                still = o.Velocity.GetVal(1) == 0.0 && o.Velocity.GetVal(2) == 0.0 && o.Velocity.GetVal(3) == 0.0;
+        }
+        if (!still && part->Visible()) {
+            part->SetVisible(false);
+            hidden.push_back(part);
+        }
+    }
+    QImage image = run.Viewer->SceneViewer->RenderToImage();
+    for (TGLBaseSceneObject* part : hidden)
+        part->SetVisible(true);
+    return image;
+}
+
+// A dynamic run drawn for some hundred steps shows the room that Initialize
+// showed: walls, furniture and floor stay where they were, only the robot and
+// the obstacles move.
+TEST(Pictures, ADrawnRunShowsTheRoomOfInitialize)
+{
+    BoxRecorder boxes;
+    TMainForm main;
     TExperimentForm run(&main);
     main.EAParameters->PopulationSize = 3;
     run.SetEAParameters(*main.EAParameters);
@@ -100,14 +141,17 @@ TEST(Pictures, EveryWindowIsSaved)
     run.show();
     QTest::mouseClick(run.InitializeButton, Qt::LeftButton);
     ASSERT_NE(run.Viewer, nullptr) << boxes.Texts();
+    ASSERT_TRUE(run.Viewer->SceneViewer);
+    EXPECT_TRUE(Picture(run, run.Viewer.get()).save(ArtifactDir() + "/taviro_initialized.png"));
+    const QImage roomAtStart = StillPartsOfTheView(run);
     run.chkVisualize->setChecked(true);
-    QImage during;
+    QImage during, roomDuring;
     int drawn = 0;
     Ticker ticker([&] {
-        // Some drawn steps into the run the robot has moved.
-        if (run.VisualizationGroupBox->title() == "Elapsed time =" || ++drawn < 30)
+        if (run.VisualizationGroupBox->title() == "Elapsed time =" || ++drawn < 300)
             return false;
         during = Picture(run, run.Viewer.get());
+        roomDuring = StillPartsOfTheView(run);
         run.chkVisualize->setChecked(false);  // the rest of the generation undrawn
         QTest::mouseClick(run.StopEAButton, Qt::LeftButton);
         return true;
@@ -119,6 +163,8 @@ TEST(Pictures, EveryWindowIsSaved)
     // The 3D view is in the picture: many colours where it stands.
     const QRect view(208 + 8 + 20 + 10, 16 + 8 + 20 + 10, 300, 300);
     EXPECT_GT(Colours(during, view), 100);
+    ASSERT_FALSE(roomAtStart.isNull());
+    EXPECT_TRUE(roomDuring == roomAtStart) << "the room's still parts moved";
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
 }
 

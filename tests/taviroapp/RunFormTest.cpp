@@ -232,6 +232,34 @@ TEST_F(RunWindow, BadTimeBoxesAreRefusedBeforeAnythingChanges)
     EXPECT_EQ(Text(form->EvaluatedLabel), "Evaluated individuals: 4");
 }
 
+// Sizes no dialog let through (settings made elsewhere) meet the same bounds
+// before anything is made.
+TEST_F(RunWindow, OversizedRunsAreRefusedBeforeAnythingChanges)
+{
+    struct Case {
+        int population, tournament, neurons;
+        const char* named;
+    };
+    const Case cases[] = {
+        {100000000, 5, 7, "Population size: 100000000 is above 50000."},
+        {100, 2000000000, 7, "Tournament size: 2000000000 is above 50000."},
+        {4, 5, 30000, "Number of neurons: 30000 is above 1000."},
+        {13, 5, 1000, "13065000 genes, above 12500000."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        boxes.boxes.clear();
+        ea.PopulationSize = c.population;
+        ea.TournamentSize = c.tournament;
+        robot.BrainParameters->NumberOfNeurons = c.neurons;
+        QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find(c.named), std::string::npos) << boxes.Texts();
+        ExpectReady();
+        EXPECT_EQ(form->ObstacleSeed, 0);  // refused before the seed is drawn
+    }
+}
+
 TEST_F(RunWindow, ArenaFileBrokenAfterTheHandOver)
 {
     TempFolder folder;

@@ -328,8 +328,8 @@ TEST(SampleArena, BuildsWithTheTemplateRobot)
     v.UpdateArena();
     EXPECT_TRUE(v.Buffer().FogEnable());
     EXPECT_EQ(v.Buffer().BackgroundColor.Color(), (TColorVector{0, 1, 1, 1}));
-    // 24 objects; the window wall has two roots, the pen's floor hangs outside.
-    EXPECT_EQ(v.World->Count(), 24 - 1 + 1 + 1 + 9);
+    // 20 objects; the window wall has two roots, the room's floor hangs outside.
+    EXPECT_EQ(v.World->Count(), 20 - 1 + 1 + 1 + 9);
     EXPECT_NE(v.FindObject("Can3"), nullptr);
     EXPECT_NE(v.FindObject("IRSensorOpening3"), nullptr);
 }

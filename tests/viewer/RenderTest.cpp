@@ -122,9 +122,9 @@ TEST_F(SampleArenaView, FloorObstaclesAndRobotAreVisible)
         TVector3 at;  // scene point on it
     };
     const Thing things[] = {
-        {"Robot", {0, 0.03, 0}},         {"Post1", {0.5, 0.12, -0.3}},      {"Post3", {-0.35, 0.15, 0.6}},
-        {"Post4", {0.7, 0.08, 0.45}},    {"Can1", {0.35, 0.1, 0.3}},        {"Can2", {-0.2, 0.1, -0.4}},
-        {"BoardSouth", {0, 0.08, 1.02}}, {"IRSensorDir2", {0.2, 0.015, 0}},
+        {"Robot", {0, 0.03, 0}},       {"Post1", {0.5, 0.12, -0.3}},      {"Post3", {-0.35, 0.15, 0.6}},
+        {"Post4", {0.7, 0.08, 0.45}},  {"Can1", {0.35, 0.1, 0.3}},        {"Can2", {-0.2, 0.1, -0.4}},
+        {"Rug", {-0.8, 0.005, -0.45}}, {"IRSensorDir2", {0.2, 0.015, 0}},
     };
     for (const Thing& t : things) {
         SCOPED_TRACE(t.name);
@@ -137,12 +137,12 @@ TEST_F(SampleArenaView, FloorObstaclesAndRobotAreVisible)
         o->SetVisible(true);
         EXPECT_GE(Differing(full, without, p, 1), 3);
     }
-    // The pen's floor, under the scene's root rather than World.
-    TGLBaseSceneObject* pen = viewer->Scene->Objects().Children(3);
-    ASSERT_EQ(pen->Name(), "PenFloor");
-    pen->SetVisible(false);
+    // The room's floor, under the scene's root rather than World.
+    TGLBaseSceneObject* floor = viewer->Scene->Objects().Children(3);
+    ASSERT_EQ(floor->Name(), "RoomFloor");
+    floor->SetVisible(false);
     const QImage noFloor = Grab();
-    pen->SetVisible(true);
+    floor->SetVisible(true);
     for (TVector3 at : {TVector3{0.6, 0, 0.6}, TVector3{-0.6, 0, -0.6}, TVector3{0.5, 0, -0.7}}) {
         const Pixel p = Project(*viewer->Camera, at, full.width(), full.height());
         ASSERT_TRUE(p.inside);

@@ -1,5 +1,5 @@
-// The arena file shipped with taviroapp reads cleanly and shows every kind of
-// object the format offers.
+// The arena files shipped with taviroapp read cleanly, show every kind of
+// object the format offers and keep their scenery still while obstacles move.
 #include "simulation/Arena.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace taviro {
 namespace {
@@ -86,7 +89,7 @@ TEST(SampleArena, NamesSuitTheSceneView)
     }
 }
 
-TEST(SampleArena, ObstaclesOnThePenAndClearOfTheCentre)
+TEST(SampleArena, ObstaclesOnTheFloorAndClearOfTheCentre)
 {
     TArena arena((kArenaFolder / "DefaultArena.txt").string());
     TFloorBounds b;
@@ -135,6 +138,59 @@ TEST(SampleArena, TexturesLieBesideTheFile)
     }
     EXPECT_TRUE(jpeg);
     EXPECT_TRUE(bitmap);
+}
+
+std::vector<fs::path> ShippedArenas()
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kArenaFolder))
+        if (entry.is_regular_file() && Lower(entry.path().extension().string()) == ".txt")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct Motion {
+    std::int32_t seed;
+    double minSpeed, maxSpeed;  // m/s
+};
+
+// A dynamic run moves and wraps every object at the first basic floor's edge;
+// what stands still in the file must stand exactly where the file puts it, or
+// the view would show walls and furniture jump at the first step. Obstacles
+// slow as the experiment's default and fast enough to wrap many times.
+TEST(ShippedArenas, ScenerySitsStillAndMovingObjectsStayInside)
+{
+    const std::vector<fs::path> files = ShippedArenas();
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        for (const Motion& m : {Motion{1, 0.0, 0.05}, Motion{12345, 0.5, 1.0}, Motion{-77, 2.0, 3.0}}) {
+            SCOPED_TRACE(file.filename().string() + ", seed " + std::to_string(m.seed));
+            const TArena asRead(file.string());
+            TArena arena(file.string());
+            TFloorBounds b;
+            ASSERT_TRUE(arena.GetFloorBounds(b));
+            arena.RestoreInitialState();
+            arena.RandomizeObstacleVelocities(m.seed, m.minSpeed, m.maxSpeed);
+            for (int step = 0; step < 1000; ++step)
+                arena.MoveObjects(0.01);
+            for (int i = 1; i <= arena.GetNumberOfObjects(); ++i) {
+                const TArenaObject& o = arena.GetObject(i);
+                SCOPED_TRACE(o.Name);
+                const bool still =
+                    o.Velocity.GetVal(1) == 0.0 && o.Velocity.GetVal(2) == 0.0 && o.Velocity.GetVal(3) == 0.0;
+                if (still) {
+                    for (int k = 1; k <= 3; ++k)
+                        EXPECT_EQ(o.GetPosition(k), asRead.GetObject(i).GetPosition(k)) << "coordinate " << k;
+                } else {
+                    EXPECT_GE(o.GetPosition(1), b.XMin);
+                    EXPECT_LE(o.GetPosition(1), b.XMax);
+                    EXPECT_GE(o.GetPosition(2), b.YMin);
+                    EXPECT_LE(o.GetPosition(2), b.YMax);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
