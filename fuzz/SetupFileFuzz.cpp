@@ -13,11 +13,16 @@ namespace fuzz {
 
 namespace {
 
-// Both name the same file when their plain forms agree (a trailing '/' aside).
+// Both name the same file when their plain forms agree: on Linux a run of
+// '/' is one, and a trailing '/' names nothing else.
 bool SameFile(const std::string& a, const std::string& b)
 {
     const auto plain = [](const std::string& path) {
-        std::string p = std::filesystem::path(path).lexically_normal().string();
+        std::string single;
+        for (const char c : path)
+            if (c != '/' || single.empty() || single.back() != '/')
+                single += c;
+        std::string p = std::filesystem::path(single).lexically_normal().string();
         if (p.size() > 1 && p.back() == '/')
             p.pop_back();
         return p;
