@@ -45,10 +45,15 @@ void FuzzSetupFile(const std::uint8_t* data, std::size_t size)
     }
     for (const std::string* p : {&paths.ArenaFileName, &paths.RobotFileName})
         Expect(p->find_first_of("\r\n") == std::string::npos, "a path is one line");
-    const kestodemo::TSetupPaths again =
-        kestodemo::ParseSetupText(paths.ArenaFileName + "\n" + paths.RobotFileName + "\n");
-    Expect(again.ArenaFileName == paths.ArenaFileName && again.RobotFileName == paths.RobotFileName,
-           "the paths read back as written");
+    // Bytes that are no UTF-8 come back as U+FFFD, three bytes each: a path
+    // may grow beyond the line limit, and the program refuses to write it.
+    if (paths.ArenaFileName.size() <= kestodemo::MaxSetupLineLength
+        && paths.RobotFileName.size() <= kestodemo::MaxSetupLineLength) {
+        const kestodemo::TSetupPaths again =
+            kestodemo::ParseSetupText(paths.ArenaFileName + "\n" + paths.RobotFileName + "\n");
+        Expect(again.ArenaFileName == paths.ArenaFileName && again.RobotFileName == paths.RobotFileName,
+               "the paths read back as written");
+    }
     // Written and read again, a path names the same file.
     const std::string folder = "/opt/kestodemo";
     for (const std::string* p : {&paths.ArenaFileName, &paths.RobotFileName}) {

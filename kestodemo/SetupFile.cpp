@@ -17,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Far beyond any path.
-constexpr std::size_t MaxSetupLineLength = 64 * 1024;
-
 QString SetupPath(const std::string& folder)
 {
     return QDir(QString::fromStdString(folder)).filePath(QString::fromLatin1(SetupFileName));
@@ -67,8 +64,15 @@ TSetupPaths ParseSetupText(const std::string& bytes)
 void WriteSetupFile(const std::string& folder, const TSetupPaths& paths)
 {
     const QString path = SetupPath(folder);
-    const std::string text =
-        RelativeToFolder(folder, paths.ArenaFileName) + "\n" + RelativeToFolder(folder, paths.RobotFileName) + "\n";
+    const std::string arena = RelativeToFolder(folder, paths.ArenaFileName);
+    const std::string robot = RelativeToFolder(folder, paths.RobotFileName);
+    // What is written must read back.
+    for (const auto& [what, written] : {std::pair{"arena", &arena}, std::pair{"robot", &robot}})
+        if (written->size() > MaxSetupLineLength)
+            throw platform::EFileError("Could not write " + path.toStdString() + ": the " + what
+                                       + " file name is longer than " + std::to_string(MaxSetupLineLength)
+                                       + " characters");
+    const std::string text = arena + "\n" + robot + "\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
         || !file.commit())

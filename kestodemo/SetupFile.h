@@ -14,6 +14,8 @@ struct TSetupPaths {
 };
 
 inline constexpr const char* SetupFileName = "setup.txt";
+// The longest line of a setup file, far beyond any path.
+inline constexpr std::size_t MaxSetupLineLength = 64 * 1024;
 
 // Reads folder/setup.txt; nothing when it does not exist. A missing line gives
 // an empty path. Raises platform::EFileError naming the file when it exists but
@@ -28,7 +30,8 @@ TSetupPaths ReadSetupLines(std::istream& in, const std::string& fileName);
 TSetupPaths ParseSetupText(const std::string& bytes);
 
 // Writes folder/setup.txt anew (whole or not at all), each path relative to the
-// folder. Raises platform::EFileError naming the file when it cannot be written.
+// folder. Raises platform::EFileError naming the file when it cannot be written
+// or a path would not read back (longer than MaxSetupLineLength).
 void WriteSetupFile(const std::string& folder, const TSetupPaths& paths);
 
 // An absolute path relative to the folder; a relative or empty path, or one

@@ -148,6 +148,24 @@ TEST_F(SetupFile, UnwritableFileGivesAMessageAndTheWindowCloses)
     EXPECT_NE(boxes[0].text.find(program + "/setup.txt"), std::string::npos) << boxes[0].text;
 }
 
+// A name longer than a setup file's line could not be read back: the setup
+// file is left as it was, and the window closes all the same.
+TEST_F(SetupFile, NameTooLongToReadBackIsNotWritten)
+{
+    WriteText(program + "/setup.txt", "KestoArena.txt\nExplorationRobot.txt\n");
+    TOstraEvolutionForm form;
+    form.InitializeForm();
+    form.RobotFileNameBox->setText(QString(30000, QChar(0x20AC)));  // 90000 bytes
+    form.show();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(program + "/setup.txt: the robot file name is longer than 65536 characters"),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(ReadText(program + "/setup.txt"), "KestoArena.txt\nExplorationRobot.txt\n");
+}
+
 TEST_F(SetupFile, BrowseStartsAtTheBoxFileOrTheProgramFolder)
 {
     fs::create_directories(work + "/arenas");
