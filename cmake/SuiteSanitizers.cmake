@@ -1,8 +1,8 @@
 # Instrumented builds, each in a build folder of its own.
 #
 # SUITE_SANITIZE: AddressSanitizer + UndefinedBehaviorSanitizer (gcc or clang) for
-# the whole suite; any finding ends the program with an error (tools/sanitize.sh
-# sets the run-time options and runs the tests).
+# the whole suite; any finding ends the program with an error (tools/sanitizers.sh
+# holds the run-time options; ./test.sh --sanitize builds and runs the tests).
 # SUITE_FUZZ: the libFuzzer programs under fuzz/ (clang only), every library
 # instrumented for coverage and with both sanitizers (tools/fuzz.sh).
 option(SUITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "kestodemo/ReplayPacing.h"
+#include "kestolib/Brain.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 
@@ -64,14 +66,36 @@ TEvolutionSettings ReadEvolutionSettings(const TEvolutionBoxTexts& texts)
     s.TimeStep = ReadPositiveTime("Time step", texts.TimeStep);
     if (s.MaximumTime / s.TimeStep > MaxStepsPerEvaluation)
         Refuse("Time step", "'" + texts.TimeStep + "' makes more than ten million steps per evaluation");
+    if (s.TimeStep > s.MaximumTime)
+        Refuse("Time step", "'" + texts.TimeStep + "' is longer than the maximum simulation time");
+    // A replay waits one step's time per step, counted in 32-bit milliseconds.
+    if (s.TimeStep > MaxReplayTimeStep)
+        Refuse("Time step",
+               "'" + texts.TimeStep + "' is longer than a replay can wait for one step (at most "
+                   + platform::FloatToStr(MaxReplayTimeStep) + " seconds)");
     s.PolynomialDegree = ReadInt("Polynomial degree", texts.PolynomialDegree);
     if (s.PolynomialDegree < 0 || s.PolynomialDegree > MaxPolynomialDegree)
         Refuse("Polynomial degree", "'" + texts.PolynomialDegree + "' must lie between 0 and 10");
     s.CoefficientRange = ReadFloat("Coefficient range", texts.CoefficientRange);
     if (!(s.CoefficientRange >= 0.0) || !std::isfinite(s.CoefficientRange))
         Refuse("Coefficient range", "'" + texts.CoefficientRange + "' must not be negative");
+    if (s.CoefficientRange > MaxCoefficientRange)
+        Refuse("Coefficient range",
+               "'" + texts.CoefficientRange + "' must be at most " + platform::FloatToStr(MaxCoefficientRange));
     s.PopulationSize = ReadAtLeastOne("Population size", texts.PopulationSize);
+    if (s.PopulationSize > MaxPopulationSize)
+        Refuse("Population size",
+               "'" + texts.PopulationSize + "' must be at most " + std::to_string(MaxPopulationSize));
+    const long long genes = static_cast<long long>(kesto::TBrain().BehaviorList.GetNumberOfBehaviors())
+        * kesto::TGenome::NumberOfTerms(s.PolynomialDegree);
+    if (s.PopulationSize * genes > MaxGenesPerPopulation)
+        Refuse("Population size",
+               "'" + texts.PopulationSize + "' individuals of " + std::to_string(genes) + " genes each make more than "
+                   + std::to_string(MaxGenesPerPopulation) + " genes in all");
     s.TournamentSize = ReadAtLeastOne("Tournament size", texts.TournamentSize);
+    if (s.TournamentSize > MaxTournamentSize)
+        Refuse("Tournament size",
+               "'" + texts.TournamentSize + "' must be at most " + std::to_string(MaxTournamentSize));
     s.TournamentSelectionProbability = ReadProbability("Selection probability", texts.TournamentSelectionProbability);
     s.CrossoverProbability = ReadProbability("Crossover probability", texts.CrossoverProbability);
     s.ParametricMutationRate = ReadProbability("Parametric mutation rate", texts.ParametricMutationRate);

@@ -35,6 +35,16 @@ struct TEvolutionSettings {
 // Beyond this a single evaluation would stall the window for minutes.
 constexpr double MaxStepsPerEvaluation = 1e7;
 constexpr int MaxPolynomialDegree = 10;
+// Coefficients beyond this would only scale the utilities; far beyond it their
+// sums and mutations are no longer numbers.
+constexpr double MaxCoefficientRange = 1e6;
+// The population lives twice in memory while a generation is made: its size,
+// and its size times the genes of each genome (3 behaviours times the terms of
+// a polynomial of the degree), are bounded. A tournament draws at most a
+// population's worth.
+constexpr int MaxPopulationSize = 20000;
+constexpr long long MaxGenesPerPopulation = 2'000'000;
+constexpr int MaxTournamentSize = MaxPopulationSize;
 
 // Reads the boxes in the window's order; the first fault raises
 // platform::EConvertError with a message that names its box.

@@ -79,12 +79,13 @@ std::unique_ptr<kesto::TArena> LoadArena(const std::string& path)
     return std::make_unique<kesto::TArena>(path);
 }
 
-std::unique_ptr<kesto::TRobot> LoadRobot(const std::string& path)
+// The robot must start on the arena's floor.
+std::unique_ptr<kesto::TRobot> LoadRobot(const std::string& path, const kesto::TArena& arena)
 {
     if (path.empty())
         throw platform::EFileError("Robot file: no file is named.");
     auto robot = std::make_unique<kesto::TRobot>();
-    robot->LoadFromFile(path);
+    robot->LoadFromFile(path, &arena);
     return robot;
 }
 
@@ -452,7 +453,7 @@ void TOstraEvolutionForm::InitializeButtonClick()
     const std::string arenaPath = ResolveInFolder(folder, Text(ArenaFileNameBox));
     const std::string robotPath = ResolveInFolder(folder, Text(RobotFileNameBox));
     auto arena = LoadArena(arenaPath);
-    auto templateRobot = LoadRobot(robotPath);
+    auto templateRobot = LoadRobot(robotPath, *arena);
     auto parameters = std::make_unique<kesto::TRobotSimulationParameters>();
     parameters->MaximumTime = settings.MaximumTime;
     parameters->TimeStep = settings.TimeStep;

@@ -156,8 +156,8 @@ void TOstraEvolutionForm::Replay()
     Simulation->SetAgent(robot.get());
     Simulation->SetupCollisionManager();
 
-    const std::uint32_t start = platform::GetTickCount();
-    std::uint32_t target = 0;
+    const std::uint64_t start = platform::GetTickCount64();
+    std::uint64_t target = 0;
     InspectionHeader->Add("(*");
     robot->Brain->UtilityFunctionsAsStrings(InspectionHeader->Lines);
     UtilityItem->Add("U = {");
@@ -195,7 +195,7 @@ void TOstraEvolutionForm::Replay()
         } else {
             // More than a step late (slow drawing): the window skips its
             // pictures until the replay has caught up with simulated time.
-            setUpdatesEnabled(platform::GetTickCount() - start <= target + stepMs);
+            setUpdatesEnabled(platform::GetTickCount64() - start <= target + stepMs);
             platform::WaitForTick(start, target);
         }
     }

@@ -7,6 +7,10 @@ namespace kestodemo {
 
 constexpr int ReplayFramesPerSecond = 25;
 
+// The longest time step (s) whose wait, Round(1000 * timeStep) ms, a 32-bit
+// tick difference holds: 2^32 - 1 ms.
+constexpr double MaxReplayTimeStep = 4294967.295;
+
 // Wall-clock milliseconds per simulation step: Round(1000 * timeStep) (s),
 // halves to even; at most the largest 32-bit tick difference.
 std::uint32_t ReplayStepMilliseconds(double timeStep);

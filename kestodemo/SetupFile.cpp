@@ -1,16 +1,21 @@
 #include "kestodemo/SetupFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/Exceptions.h"
+#include "platform/TextLineReader.h"
 
 namespace kestodemo {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 QString SetupPath(const std::string& folder)
 {
@@ -24,51 +29,80 @@ std::optional<TSetupPaths> ReadSetupFile(const std::string& folder)
     const QString path = SetupPath(folder);
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    if (QFileInfo(path).isDir() || !file)
         throw platform::EFileError("Could not read " + path.toStdString());
-    const QByteArray bytes = file.readAll();
-    return ParseSetupText(bytes.toStdString());
+    return ReadSetupLines(file, path.toStdString());
+}
+
+TSetupPaths ReadSetupLines(std::istream& in, const std::string& fileName)
+{
+    platform::TTextLineReader lines(in, MaxSetupLineLength);
+    TSetupPaths paths;
+    std::string line;
+    try {
+        for (std::string* target : {&paths.ArenaFileName, &paths.RobotFileName}) {
+            if (!lines.ReadLine(line))
+                break;
+            *target = QString::fromUtf8(line.data(), qsizetype(line.size())).toStdString();
+        }
+    } catch (const platform::ELineTooLong& e) {
+        throw platform::EFileError("Setup file " + platform::QuotedText(fileName) + ", line "
+                                   + std::to_string(lines.LineNumber()) + ": " + e.what());
+    }
+    if (lines.Failed())
+        throw platform::EFileError("Could not read " + fileName);
+    return paths;
 }
 
 TSetupPaths ParseSetupText(const std::string& bytes)
 {
-    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    TSetupPaths paths;
-    if (lines.size() > 0)
-        paths.ArenaFileName = lines[0].toStdString();
-    if (lines.size() > 1)
-        paths.RobotFileName = lines[1].toStdString();
-    return paths;
+    std::istringstream in(bytes);
+    return ReadSetupLines(in, SetupFileName);
 }
 
 void WriteSetupFile(const std::string& folder, const TSetupPaths& paths)
 {
     const QString path = SetupPath(folder);
-    const std::string text =
-        RelativeToFolder(folder, paths.ArenaFileName) + "\n" + RelativeToFolder(folder, paths.RobotFileName) + "\n";
+    const std::string arena = RelativeToFolder(folder, paths.ArenaFileName);
+    const std::string robot = RelativeToFolder(folder, paths.RobotFileName);
+    // What is written must read back.
+    for (const auto& [what, written] : {std::pair{"arena", &arena}, std::pair{"robot", &robot}})
+        if (written->size() > MaxSetupLineLength)
+            throw platform::EFileError("Could not write " + path.toStdString() + ": the " + what
+                                       + " file name is longer than " + std::to_string(MaxSetupLineLength)
+                                       + " characters");
+    const std::string text = arena + "\n" + robot + "\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
         || !file.commit())
         throw platform::EFileError("Could not write " + path.toStdString());
 }
 
+// Paths are POSIX paths, absolute exactly when they start with '/' (Qt would
+// take a leading ':' for one of its resources), and are made relative and
+// resolved lexically, so the two are each other's inverse.
 std::string RelativeToFolder(const std::string& folder, const std::string& path)
 {
-    const QString p = QString::fromStdString(path);
-    if (p.isEmpty() || QDir::isRelativePath(p))
+    const fs::path p(path);
+    if (path.empty() || !p.is_absolute())
         return path;
-    return QDir(QString::fromStdString(folder)).relativeFilePath(p).toStdString();
+    // "." or ".." in the path itself stay: after a link ".." leads elsewhere
+    // than its lexical parent.
+    if (p.lexically_normal() != p)
+        return path;
+    const fs::path relative = p.lexically_relative(fs::path(folder).lexically_normal());
+    return relative.empty() ? path : relative.string();
 }
 
 std::string ResolveInFolder(const std::string& folder, const std::string& path)
 {
-    const QString p = QString::fromStdString(path);
-    if (p.isEmpty() || QDir::isAbsolutePath(p))
+    if (path.empty() || fs::path(path).is_absolute())
         return path;
-    return QDir::cleanPath(QDir(QString::fromStdString(folder)).filePath(p)).toStdString();
+    std::string resolved = (fs::path(folder) / path).lexically_normal().string();
+    if (resolved.size() > 1 && resolved.back() == '/')
+        resolved.pop_back();
+    return resolved;
 }
 
 }  // namespace kestodemo

@@ -78,10 +78,10 @@ double TBody::Move(const TArena& arena, double dt)
     double x = Coordinates.Pose.GetVal(1);
     double y = Coordinates.Pose.GetVal(2);
     double heading = Coordinates.Pose.GetVal(3) + AngularSpeed * dt;
-    if (heading > Pi)
-        heading = heading - 2 * Pi;
-    else if (heading < -Pi)
-        heading = heading + 2 * Pi;
+    // A long step turns by any number of turns. Within one turn the remainder
+    // is the exact difference heading -/+ 2 pi.
+    if (heading > Pi || heading < -Pi)
+        heading = std::remainder(heading, 2 * Pi);
     x = x + ForwardSpeed * std::cos(heading) * dt;
     y = y + ForwardSpeed * std::sin(heading) * dt;
     // At the first floor's edge the robot comes back in at the opposite edge.

@@ -1,5 +1,7 @@
 #include "kestolib/Robot.h"
 
+#include "platform/TextLineReader.h"
+
 namespace kesto {
 
 TRobot::TRobot()
@@ -25,14 +27,14 @@ void TRobot::PrepareForSimulation()
 void TRobot::CompletePreparation()
 {
     if (Genome == nullptr || Brain == nullptr)
-        throw platform::Exception("The robot \"" + Name + "\" has no genome or no brain.");
+        throw platform::Exception("The robot " + platform::QuotedText(Name) + " has no genome or no brain.");
     Brain->SetUtilityFunctions(*Genome);
 }
 
 void TRobot::Mutate()
 {
     if (Genome == nullptr)
-        throw platform::Exception("The robot \"" + Name + "\" has no genome to mutate.");
+        throw platform::Exception("The robot " + platform::QuotedText(Name) + " has no genome to mutate.");
     Genome->Mutate(Mutation.ParametricMutationRate, Mutation.CoefficientRange);
 }
 

@@ -26,9 +26,11 @@ public:
     void Mutate() override;
 
     // Reads a robot file (name, sizes, start pose, speeds, battery, IR sensors).
-    // A malformed or unreadable file raises platform::EFileError naming the file
-    // and the line; the robot is then unchanged.
-    void LoadFromFile(const std::string& fileName);
+    // A malformed or unreadable file, or a value outside its physical range,
+    // raises platform::EFileError naming the file, the line and the key; the
+    // robot is then unchanged. Given the arena the robot is for, its start
+    // position must also lie on the arena's floor.
+    void LoadFromFile(const std::string& fileName, const TArena* arena = nullptr);
 
     std::string Name;
     std::unique_ptr<TGenome> Genome;

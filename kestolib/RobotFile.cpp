@@ -1,24 +1,20 @@
 // The robot file: "key = values" lines, '#' starts a comment, blank lines are
-// skipped, CR LF, lone CR and lone LF end a line. Keys (letter case ignored):
-//   name = <text>                       required
-//   radius, height = <m>                required, above 0
-//   start_pose = <x m> <y m> <heading degrees>   required
-//   speed = <m/s>, turn_rate = <rad/s>  required, at least 0
-//   battery = <level in [0, 1]>         optional, 1 by default
-//   drain_driving, drain_turning, charge_rate = <per second>  required, at least 0
-//   ir_sensor = <direction degrees> <opening degrees> <range m>  one per sensor
-// Sensors sit on the rim at their direction, at half the body's height.
+// skipped, CR LF, lone CR and lone LF end a line. Letter case of keys is
+// ignored. Every key and the physical range of each of its numbers stands in
+// the one table below; a value outside its range is refused. Sensors sit on the
+// rim at their direction, at half the body's height.
 #include "kestolib/Robot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <set>
 #include <sstream>
 
 #include "platform/NumberText.h"
+#include "platform/TextLineReader.h"
 
 namespace kesto {
 
@@ -26,27 +22,133 @@ namespace {
 
 constexpr double DegToRad = std::numbers::pi / 180.0;
 
+// Hand-written lines hold a few dozen characters.
+constexpr std::size_t MaxRobotLineLength = 4096;
+
+// The range of one number of a key.
+struct TRange {
+    const char* What;  // the number as a message names it
+    double Low;
+    bool LowOpen;  // Low itself is outside
+    double High;
+    const char* Unit;
+};
+
+// What one key's line sets.
+struct TTarget {
+    TRobot& Robot;
+    TBody& Body;
+};
+
+struct TKey {
+    const char* Name;
+    bool Required;
+    int MostLines;  // how often the key may be given
+    int Count;      // numbers it takes; 0: the rest of the line is text
+    std::array<TRange, 3> Ranges;
+    void (*Apply)(const std::string& text, const double* v, TTarget& t);
+};
+
+constexpr TRange Length(const char* what) { return {what, 0.001, false, 10.0, "m"}; }
+constexpr TRange Rate(const char* what) { return {what, 0.0, false, 100.0, "per second"}; }
+constexpr TRange Angle(const char* what) { return {what, -360.0, false, 360.0, "degrees"}; }
+
+// Positions of at most 1000 km; the arena's floor bounds the start further.
+constexpr double FarthestStart = 1e6;
+constexpr int MostSensors = 32;
+
+// Within these ranges every quantity of a simulation stays a finite number
+// whatever its length: speeds and rates are bounded, the heading and the
+// sensors' directions are wrapped, the battery is held in [0, 1].
+// clang-format off
+const TKey Keys[] = {
+    // name, required, most lines, numbers, their ranges, what the line sets
+    {"name", true, 1, 0, {},
+     [](const std::string& text, const double*, TTarget& t) { t.Robot.Name = text; }},
+    {"radius", true, 1, 1, {Length("the value of \"radius\"")},
+     [](const std::string&, const double* v, TTarget& t) { t.Body.Radius = v[0]; }},
+    {"height", true, 1, 1, {Length("the value of \"height\"")},
+     [](const std::string&, const double* v, TTarget& t) { t.Body.Height = v[0]; }},
+    {"start_pose", true, 1, 3,
+     {TRange{"the start x (\"start_pose\")", -FarthestStart, false, FarthestStart, "m"},
+      TRange{"the start y (\"start_pose\")", -FarthestStart, false, FarthestStart, "m"},
+      Angle("the start heading (\"start_pose\")")},
+     [](const std::string&, const double* v, TTarget& t) {
+         t.Body.StartPose.SetVal(1, v[0]);
+         t.Body.StartPose.SetVal(2, v[1]);
+         t.Body.StartPose.SetVal(3, std::remainder(v[2] * DegToRad, 2 * std::numbers::pi));
+     }},
+    {"speed", true, 1, 1, {TRange{"the value of \"speed\"", 0.0, false, 10.0, "m/s"}},
+     [](const std::string&, const double* v, TTarget& t) { t.Body.Speed = v[0]; }},
+    {"turn_rate", true, 1, 1, {TRange{"the value of \"turn_rate\"", 0.0, false, 100.0, "rad/s"}},
+     [](const std::string&, const double* v, TTarget& t) { t.Body.TurnRate = v[0]; }},
+    {"battery", false, 1, 1, {TRange{"the value of \"battery\"", 0.0, false, 1.0, ""}},
+     [](const std::string&, const double* v, TTarget& t) { t.Body.Battery.InitialLevel = v[0]; }},
+    {"drain_driving", true, 1, 1, {Rate("the value of \"drain_driving\"")},
+     [](const std::string&, const double* v, TTarget& t) { t.Body.Battery.DrivingDrainRate = v[0]; }},
+    {"drain_turning", true, 1, 1, {Rate("the value of \"drain_turning\"")},
+     [](const std::string&, const double* v, TTarget& t) { t.Body.Battery.TurningDrainRate = v[0]; }},
+    {"charge_rate", true, 1, 1, {Rate("the value of \"charge_rate\"")},
+     [](const std::string&, const double* v, TTarget& t) { t.Body.Battery.ChargeRate = v[0]; }},
+    {"ir_sensor", false, MostSensors, 3,
+     {Angle("an IR sensor's direction (\"ir_sensor\")"),
+      TRange{"an IR sensor's opening (\"ir_sensor\")", 0.0, true, 360.0, "degrees"},
+      Length("an IR sensor's range (\"ir_sensor\")")},
+     [](const std::string&, const double* v, TTarget& t) {
+         TIRSensorParameters p;
+         p.RelativeDirection = std::remainder(v[0] * DegToRad, 2 * std::numbers::pi);
+         p.OpeningAngle = v[1] * DegToRad;
+         p.Range = v[2];
+         t.Body.IRSensors.emplace_back(p);
+     }},
+};
+// clang-format on
+
+std::size_t Index(const TKey& key) { return static_cast<std::size_t>(&key - Keys); }
+
+const TKey* FindKey(const std::string& name)
+{
+    for (const TKey& key : Keys)
+        if (name == key.Name)
+            return &key;
+    return nullptr;
+}
+
+std::string Trim(const std::string& s)
+{
+    const std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return {};
+    const std::size_t b = s.find_last_not_of(" \t");
+    return s.substr(a, b - a + 1);
+}
+
 class TRobotFileParser {
 public:
-    explicit TRobotFileParser(const std::string& fileName) : FileName_(fileName) {}
+    TRobotFileParser(const std::string& fileName, const TArena* arena) : FileName_(fileName), Arena_(arena) {}
 
-    void Parse(const std::string& text, TRobot& robot, TBody& body)
+    void Parse(std::istream& in, TRobot& robot, TBody& body)
     {
-        std::size_t i = 0;
-        while (i <= text.size()) {
-            std::size_t end = text.find_first_of("\r\n", i);
-            if (end == std::string::npos)
-                end = text.size();
-            ++Line_;
-            ParseLine(text.substr(i, end - i), robot, body);
-            if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-                ++end;
-            i = end + 1;
+        platform::TTextLineReader lines(in, MaxRobotLineLength);
+        TTarget target{robot, body};
+        std::string line;
+        for (;;) {
+            try {
+                if (!lines.ReadLine(line))
+                    break;
+            } catch (const platform::ELineTooLong& e) {
+                Line_ = lines.LineNumber();
+                Fail(e.what());
+            }
+            Line_ = lines.LineNumber();
+            ParseLine(line, target);
         }
-        for (const char* key : {"name", "radius", "height", "start_pose", "speed", "turn_rate", "drain_driving",
-                                "drain_turning", "charge_rate"})
-            if (!Seen_.contains(key))
-                throw platform::EFileError("Robot file \"" + FileName_ + "\": the key \"" + key + "\" is missing.");
+        if (lines.Failed())
+            throw platform::EFileError("Robot file " + platform::QuotedText(FileName_) + " cannot be read.");
+        for (const TKey& key : Keys)
+            if (key.Required && Seen_[Index(key)] == 0)
+                throw platform::EFileError("Robot file " + platform::QuotedText(FileName_) + ": the key \"" + key.Name
+                                           + "\" is missing.");
         // The sensors sit on the rim, which is known only at the end.
         for (TIRSensor& s : body.IRSensors) {
             s.RelativePosition.SetVal(1, body.Radius * std::cos(s.RelativeDirection));
@@ -58,19 +160,13 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& fault) const
     {
-        throw platform::EFileError("Robot file \"" + FileName_ + "\", line " + std::to_string(Line_) + ": " + fault);
+        throw platform::EFileError("Robot file " + platform::QuotedText(FileName_) + ", line " + std::to_string(Line_)
+                                   + ": " + fault);
     }
 
-    static std::string Trim(const std::string& s)
-    {
-        const std::size_t a = s.find_first_not_of(" \t");
-        if (a == std::string::npos)
-            return {};
-        const std::size_t b = s.find_last_not_of(" \t");
-        return s.substr(a, b - a + 1);
-    }
+    static std::string Text(double v) { return platform::FloatToStrInvariant(v); }
 
-    std::vector<double> Numbers(const std::string& key, const std::string& values, std::size_t count) const
+    std::vector<double> Numbers(const TKey& key, const std::string& values) const
     {
         std::istringstream words(values);
         std::vector<double> numbers;
@@ -78,27 +174,38 @@ private:
         while (words >> word) {
             double v = 0;
             if (!platform::TryStrToFloat(word, v))
-                Fail("\"" + word + "\" is not a number (key \"" + key + "\").");
+                Fail(platform::QuotedText(word) + " is not a number (key \"" + key.Name + "\").");
             numbers.push_back(v);
         }
+        const auto count = static_cast<std::size_t>(key.Count);
         if (numbers.size() != count)
-            Fail("the key \"" + key + "\" takes " + std::to_string(count) + (count == 1 ? " number" : " numbers")
-                 + ", not " + std::to_string(numbers.size()) + ".");
+            Fail(std::string("the key \"") + key.Name + "\" takes " + std::to_string(count)
+                 + (count == 1 ? " number" : " numbers") + ", not " + std::to_string(numbers.size()) + ".");
+        for (std::size_t i = 0; i < count; ++i) {
+            const TRange& r = key.Ranges[i];
+            const double v = numbers[i];
+            if ((r.LowOpen ? !(v > r.Low) : !(v >= r.Low)) || !(v <= r.High))
+                Fail(std::string(r.What) + " must be " + (r.LowOpen ? "above " : "at least ") + Text(r.Low)
+                     + " and at most " + Text(r.High) + (*r.Unit ? std::string(" ") + r.Unit : std::string()) + ", not "
+                     + Text(v) + ".");
+        }
         return numbers;
     }
 
-    double Number(const std::string& key, const std::string& values, double low, bool lowOpen, double high) const
+    // A start position off the arena's floor would be put on its far edge by
+    // the first step.
+    void CheckOnTheFloor(double x, double y) const
     {
-        const double v = Numbers(key, values, 1)[0];
-        if ((lowOpen ? !(v > low) : !(v >= low)) || v > high)
-            Fail("the value of \"" + key + "\" must be " + (lowOpen ? "above " : "at least ")
-                 + platform::FloatToStrInvariant(low)
-                 + (std::isfinite(high) ? " and at most " + platform::FloatToStrInvariant(high) : std::string())
-                 + ", not " + platform::FloatToStrInvariant(v) + ".");
-        return v;
+        taviro::TFloorBounds b;
+        if (Arena_ == nullptr || !Arena_->GetFloorBounds(b))
+            return;
+        if (!(x >= b.XMin && x <= b.XMax && y >= b.YMin && y <= b.YMax))
+            Fail("the start position (" + Text(x) + ", " + Text(y)
+                 + ") (\"start_pose\") lies outside the arena's floor, which spans x from " + Text(b.XMin) + " to "
+                 + Text(b.XMax) + " and y from " + Text(b.YMin) + " to " + Text(b.YMax) + ".");
     }
 
-    void ParseLine(std::string line, TRobot& robot, TBody& body)
+    void ParseLine(std::string line, TTarget& target)
     {
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos)
@@ -108,87 +215,53 @@ private:
             return;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos)
-            Fail("\"" + line + "\" is not of the form key = values.");
-        std::string key = Trim(line.substr(0, eq));
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            Fail(platform::QuotedText(line) + " is not of the form key = values.");
+        std::string name = Trim(line.substr(0, eq));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const TKey* key = FindKey(name);
+        if (key == nullptr)
+            Fail("unknown key " + platform::QuotedText(name) + ".");
+        int& seen = Seen_[Index(*key)];
+        if (seen == key->MostLines)
+            Fail(key->MostLines == 1
+                     ? "the key \"" + name + "\" is given twice."
+                     : "the key \"" + name + "\" may be given at most " + std::to_string(key->MostLines) + " times.");
+        ++seen;
         const std::string values = Trim(line.substr(eq + 1));
-        if (key != "ir_sensor" && !Seen_.insert(key).second && IsKnown(key))
-            Fail("the key \"" + key + "\" is given twice.");
-        constexpr double Inf = HUGE_VAL;
-        if (key == "name") {
+        if (key->Count == 0) {
             if (values.empty())
                 Fail("the robot needs a name.");
-            robot.Name = values;
-        } else if (key == "radius") {
-            body.Radius = Number(key, values, 0, true, Inf);
-        } else if (key == "height") {
-            body.Height = Number(key, values, 0, true, Inf);
-        } else if (key == "start_pose") {
-            const std::vector<double> p = Numbers(key, values, 3);
-            body.StartPose.SetVal(1, p[0]);
-            body.StartPose.SetVal(2, p[1]);
-            body.StartPose.SetVal(3, std::remainder(p[2] * DegToRad, 2 * std::numbers::pi));
-        } else if (key == "speed") {
-            body.Speed = Number(key, values, 0, false, Inf);
-        } else if (key == "turn_rate") {
-            body.TurnRate = Number(key, values, 0, false, Inf);
-        } else if (key == "battery") {
-            body.Battery.InitialLevel = Number(key, values, 0, false, 1);
-        } else if (key == "drain_driving") {
-            body.Battery.DrivingDrainRate = Number(key, values, 0, false, Inf);
-        } else if (key == "drain_turning") {
-            body.Battery.TurningDrainRate = Number(key, values, 0, false, Inf);
-        } else if (key == "charge_rate") {
-            body.Battery.ChargeRate = Number(key, values, 0, false, Inf);
-        } else if (key == "ir_sensor") {
-            const std::vector<double> v = Numbers(key, values, 3);
-            if (!(v[1] > 0 && v[1] <= 360))
-                Fail("an IR sensor's opening must be above 0 and at most 360 degrees, not "
-                     + platform::FloatToStrInvariant(v[1]) + ".");
-            if (!(v[2] > 0))
-                Fail("an IR sensor's range must be above 0 m, not " + platform::FloatToStrInvariant(v[2]) + ".");
-            TIRSensorParameters p;
-            p.RelativeDirection = std::remainder(v[0] * DegToRad, 2 * std::numbers::pi);
-            p.OpeningAngle = v[1] * DegToRad;
-            p.Range = v[2];
-            body.IRSensors.emplace_back(p);
-        } else {
-            Fail("unknown key \"" + key + "\".");
+            key->Apply(values, nullptr, target);
+            return;
         }
-    }
-
-    static bool IsKnown(const std::string& key)
-    {
-        static const std::set<std::string> known = {"name",          "radius",     "height",  "start_pose",
-                                                    "speed",         "turn_rate",  "battery", "drain_driving",
-                                                    "drain_turning", "charge_rate"};
-        return known.contains(key);
+        const std::vector<double> numbers = Numbers(*key, values);
+        if (key == FindKey("start_pose"))
+            CheckOnTheFloor(numbers[0], numbers[1]);
+        key->Apply(values, numbers.data(), target);
     }
 
     std::string FileName_;
+    const TArena* Arena_;
     int Line_ = 0;
-    std::set<std::string> Seen_;
+    std::array<int, std::size(Keys)> Seen_{};
 };
 
 }  // namespace
 
-void TRobot::LoadFromFile(const std::string& fileName)
+void TRobot::LoadFromFile(const std::string& fileName, const TArena* arena)
 {
+    const std::string file = "Robot file " + platform::QuotedText(fileName);
     std::error_code error;
     if (!std::filesystem::is_regular_file(fileName, error))
-        throw platform::EFileError("Robot file \"" + fileName + "\" does not exist or is not a file.");
+        throw platform::EFileError(file + " does not exist or is not a file.");
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
-        throw platform::EFileError("Robot file \"" + fileName + "\" cannot be opened.");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        throw platform::EFileError("Robot file \"" + fileName + "\" cannot be read.");
+        throw platform::EFileError(file + " cannot be opened.");
 
     // Everything is read into new parts first: a fault leaves the robot as it was.
     TRobot loaded;
     TBody body;
-    TRobotFileParser(fileName).Parse(content.str(), loaded, body);
+    TRobotFileParser(fileName, arena).Parse(in, loaded, body);
     Name = loaded.Name;
     Body = std::make_unique<TBody>(std::move(body));
     Body->Reset();

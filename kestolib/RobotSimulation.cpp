@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/NumberText.h"
+#include "platform/TextLineReader.h"
 
 namespace kesto {
 
@@ -49,8 +50,8 @@ void TRobotSimulation::SetupCollisionManager()
     if (Arena == nullptr || Robot_ == nullptr)
         throw platform::Exception("A robot simulation needs an arena and a robot before it is set up.");
     if (Robot_->Body == nullptr || Robot_->Brain == nullptr || !Robot_->Brain->HasUtilityFunctions())
-        throw platform::Exception("The robot \"" + Robot_->Name
-                                  + "\" is not prepared: its brain has no utility functions.");
+        throw platform::Exception("The robot " + platform::QuotedText(Robot_->Name)
+                                  + " is not prepared: its brain has no utility functions.");
     if (!(TimeStep > 0) || !std::isfinite(TimeStep) || !std::isfinite(MaximumTime))
         throw platform::Exception("A robot simulation needs its parameters before it is set up.");
     Reset();

@@ -11,9 +11,16 @@ WallClock& ClockHook()
     static WallClock hook;
     return hook;
 }
+TickClock& TickHook()
+{
+    static TickClock hook;
+    return hook;
+}
 }  // namespace
 
 void SetWallClock(WallClock clock) { ClockHook() = std::move(clock); }
+
+void SetTickClock(TickClock clock) { TickHook() = std::move(clock); }
 
 std::chrono::system_clock::time_point Now()
 {
@@ -32,12 +39,16 @@ std::uint32_t MillisecondsSinceMidnightUtc()
     return static_cast<std::uint32_t>(sinceMidnight);
 }
 
-std::uint32_t GetTickCount()
+std::uint64_t GetTickCount64()
 {
+    if (const TickClock& hook = TickHook())
+        return hook();
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    return static_cast<std::uint32_t>(ms);
+    return static_cast<std::uint64_t>(ms);
 }
+
+std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(GetTickCount64()); }
 
 void Sleep(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Clock services: tick count, sleep, process id and wall-clock time, with a
-// replaceable wall clock so tests can fix "now".
+// replaceable wall clock and tick count so tests can fix "now".
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,15 @@ std::uint32_t MillisecondsSinceMidnightUtc();
 
 // Monotonic milliseconds since an arbitrary start; wraps at 2^32.
 std::uint32_t GetTickCount();
+// The same count in 64 bits, which never wraps: for waits and spans that may
+// outlast the 49.7 days of the 32-bit count.
+std::uint64_t GetTickCount64();
+
+using TickClock = std::function<std::uint64_t()>;
+
+// Replaces the tick count (both widths); an empty function restores the
+// system's monotonic clock.
+void SetTickClock(TickClock clock);
 
 void Sleep(std::uint32_t milliseconds);
 

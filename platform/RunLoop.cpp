@@ -96,16 +96,19 @@ RunControl::Scope::~Scope()
     }
 }
 
-void WaitForTick(std::uint32_t startTick, std::uint32_t targetMs)
+void WaitForTick(std::uint64_t startTick, std::uint64_t targetMs)
 {
     ProcessMessages();
     for (;;) {
-        const std::uint32_t elapsed = GetTickCount() - startTick;
+        const std::uint64_t elapsed = GetTickCount64() - startTick;
         if (elapsed >= targetMs)
             return;
-        // A nested loop sleeps until the timer or an event wakes it.
+        // A nested loop sleeps until the timer or an event wakes it. A long
+        // wait goes in slices: every interval is one a timer takes, and the
+        // tick count is read again at least once a slice.
+        const auto slice = std::chrono::milliseconds(std::min<std::uint64_t>(targetMs - elapsed, MaxWaitSliceMs));
         QEventLoop wait;
-        QTimer::singleShot(std::chrono::milliseconds(targetMs - elapsed), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+        QTimer::singleShot(slice, Qt::PreciseTimer, &wait, &QEventLoop::quit);
         wait.exec();
     }
 }

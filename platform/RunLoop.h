@@ -75,10 +75,13 @@ private:
     bool CloseRequested_ = false;
 };
 
+// The longest single sleep of WaitForTick, ms.
+inline constexpr std::uint64_t MaxWaitSliceMs = 100;
+
 // Paces a loop to a clock: processes pending messages once, then, until
-// `targetMs` milliseconds have passed since `startTick` (GetTickCount), sleeps
-// in the event loop, handling whatever arrives. The elapsed time is taken as an
-// unsigned 32-bit difference, so the tick count's wrap does no harm.
-void WaitForTick(std::uint32_t startTick, std::uint32_t targetMs);
+// `targetMs` milliseconds have passed since `startTick` (GetTickCount64), sleeps
+// in the event loop, handling whatever arrives. Any target is waited for, in
+// sleeps of at most MaxWaitSliceMs; one in the past only processes messages.
+void WaitForTick(std::uint64_t startTick, std::uint64_t targetMs);
 
 }  // namespace platform

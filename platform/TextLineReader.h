@@ -5,6 +5,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -43,5 +44,10 @@ private:
     bool Ended_ = false;
     bool Failed_ = false;
 };
+
+// Text read from a file, in double quotes for a message: control characters
+// (a NUL would end the message, a line end break it) as \xNN, every other byte
+// as it is.
+std::string QuotedText(std::string_view text);
 
 }  // namespace platform

@@ -18,15 +18,8 @@ namespace taviro {
 
 namespace {
 
-std::string Quoted(std::string_view s)
-{
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '"';
-    q += s;
-    q += '"';
-    return q;
-}
+// Control characters of the file escaped, so the message shows it whole.
+std::string Quoted(std::string_view s) { return platform::QuotedText(s); }
 
 [[noreturn]] void Fail(const std::string& fileName, int lineNumber, const std::string& fault)
 {

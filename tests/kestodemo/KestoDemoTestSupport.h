@@ -102,6 +102,7 @@ protected:
         platform::SetMessageBoxHook({});
         platform::SetOpenFileDialogHook({});
         platform::SetWallClock({});
+        platform::SetTickClock({});
         platform::SetDecimalSeparator('.');
         kestodemo::TOstraEvolutionForm::SetProgramFolder("");
         QDir::setCurrent(oldDir);

@@ -244,3 +244,43 @@ TEST_F(Replay, TheViewNeverKeepsAFreedArena)
     EXPECT_EQ(form->Viewer->GetArena(), form->Arena.get());
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();
 }
+
+// The longest step Initialize takes is one step of 2^32 - 1 ms: the replay
+// waits for all of it (on a tick count the test moves), handling events and a
+// close request meanwhile, and then returns.
+TEST_F(Replay, TheLongestAcceptedStepIsWaitedForAndTheReplayReturns)
+{
+    auto form = SmallForm();
+    form->MaximumSimulationTimeBox->setText("4294967.295");
+    form->TimeStepBox->setText("4294967.295");
+    form->show();
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    std::uint64_t now = 5000;
+    platform::SetTickClock([&now] { return now; });
+    bool waitingAtTheLastMillisecond = false;
+    // Once the step is shown the replay waits, and the clock moves on.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (form->WorldViewGroupBox->title() != "Elapsed time = 0.00")
+            return;
+        watch.stop();
+        QTimer::singleShot(50, form.get(), [&] {
+            now += 4294967294;
+            form->close();
+        });
+        QTimer::singleShot(200, form.get(), [&] {
+            waitingAtTheLastMillisecond = form->Running() && form->isVisible();
+            now += 1;
+        });
+    });
+    watch.start(0);
+    form->InspectButton->click();
+    EXPECT_TRUE(waitingAtTheLastMillisecond);
+    EXPECT_EQ(now, std::uint64_t(5000) + 4294967295u);
+    EXPECT_TRUE(fs::exists(work + "/" + RunFolderName() + "/Robot_Gen_0.txt"));
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}

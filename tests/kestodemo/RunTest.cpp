@@ -249,6 +249,12 @@ TEST_F(Run, CloseDuringARunPausesAndClosesAfterTheGeneration)
 TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
 {
     WriteText(program + "/Broken.txt", "this is no robot\n");
+    WriteText(program + "/Nul.txt", std::string("ab\0cd = 1\n", 10));
+    std::string offTheFloor = ReadText(program + "/" + SampleRobot());
+    const std::string pose = "start_pose = -0.6 1.6 0";
+    ASSERT_NE(offTheFloor.find(pose), std::string::npos);
+    offTheFloor.replace(offTheFloor.find(pose), pose.size(), "start_pose = -0.6 -1.6 0");
+    WriteText(program + "/OffTheFloor.txt", offTheFloor);
     const struct {
         std::string arena;
         std::string robot;
@@ -258,6 +264,9 @@ TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
         {"", SampleRobot(), "Arena file"},
         {SampleArena(), "Broken.txt", program + "/Broken.txt"},
         {SampleArena(), "", "Robot file"},
+        {SampleArena(), "Nul.txt", program + "/Nul.txt\", line 1: unknown key \"ab\\x00cd\"."},
+        {SampleArena(), "OffTheFloor.txt",
+         "OffTheFloor.txt\", line 15: the start position (-0.6, -1.6) (\"start_pose\") lies outside the arena's floor"},
     };
     auto form = SmallForm();
     // A first initialisation and End leave the window Idle with a run behind it.

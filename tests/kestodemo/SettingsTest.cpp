@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "kestodemo/EvolutionSettings.h"
 #include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
@@ -137,6 +138,8 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
         const char* box;
         const char* text;
         const char* named;
+        const char* otherBox = nullptr;  // a second box, set so the first one's text is at fault
+        const char* otherText = nullptr;
     } table[] = {
         {"RandSeedBox", "12x", "Rand seed"},
         {"MaximumSimulationTimeBox", "0", "Maximum simulation time"},
@@ -145,14 +148,24 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
         {"TimeStepBox", "0.0", "Time step"},
         {"TimeStepBox", "nan", "Time step"},
         {"TimeStepBox", "1e-9", "Time step"},  // 5e7 steps per evaluation
+        {"TimeStepBox", "0.06", "Time step"},  // longer than the whole simulation (0.05 s)
+        {"TimeStepBox", "1e308", "Time step"},
+        // Each replay step would wait more than 2^32 - 1 ms.
+        {"TimeStepBox", "4294967.3", "Time step", "MaximumSimulationTimeBox", "1e7"},
         {"PolynomialDegreeBox", "-1", "Polynomial degree"},
         {"PolynomialDegreeBox", "11", "Polynomial degree"},
         {"PolynomialDegreeBox", "2.5", "Polynomial degree"},
         {"CoefficientRangeBox", "-0.5", "Coefficient range"},
         {"CoefficientRangeBox", "", "Coefficient range"},
+        {"CoefficientRangeBox", "1e308", "Coefficient range"},  // twice that is no number
         {"PopulationSizeBox", "0", "Population size"},
         {"PopulationSizeBox", "1,000", "Population size"},
+        {"PopulationSizeBox", "100000000", "Population size"},
+        {"PopulationSizeBox", "20001", "Population size"},
+        // 198 genes each: beyond 2 000 000 genes in all.
+        {"PopulationSizeBox", "10102", "Population size", "PolynomialDegreeBox", "10"},
         {"TournamentSizeBox", "0", "Tournament size"},
+        {"TournamentSizeBox", "2147483647", "Tournament size"},
         {"TournamentSelectionProbabilityBox", "1.5", "Selection probability"},
         {"CrossoverProbabilityBox", "-0.1", "Crossover probability"},
         {"ParametricMutationRateBox", "2", "Parametric mutation rate"},
@@ -162,6 +175,8 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
         boxes.clear();
         auto form = SmallForm();
         form->findChild<QLineEdit*>(row.box)->setText(row.text);
+        if (row.otherBox)
+            form->findChild<QLineEdit*>(row.otherBox)->setText(row.otherText);
         platform::SetRandSeed(777);
         form->InitializeButton->click();
         ASSERT_EQ(boxes.size(), 1u) << row.box << " " << row.text;
@@ -172,5 +187,32 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
         EXPECT_EQ(platform::RandSeed(), 777u);
         EXPECT_EQ(form->EA, nullptr);
         EXPECT_EQ(form->Arena, nullptr);
+    }
+}
+
+// The largest values of each bound are taken, so the limits are where the
+// messages say they are.
+TEST(EvolutionSettings, LimitsAreInclusive)
+{
+    TEvolutionBoxTexts t{"5004001", "100.0", "0.01", "2", "3.0", "50", "4", "0.725", "0.10", "0.06"};
+    const struct {
+        std::string TEvolutionBoxTexts::*box;
+        const char* text;
+        const char* maximumTime;
+        const char* degree;
+    } table[] = {
+        {&TEvolutionBoxTexts::TimeStep, "100.0", "100.0", "2"},  // one step
+        {&TEvolutionBoxTexts::TimeStep, "4294967.295", "4294967.295", "2"},
+        {&TEvolutionBoxTexts::PopulationSize, "20000", "100.0", "2"},
+        {&TEvolutionBoxTexts::PopulationSize, "10101", "100.0", "10"},  // 1 999 998 genes
+        {&TEvolutionBoxTexts::CoefficientRange, "1000000", "100.0", "2"},
+        {&TEvolutionBoxTexts::TournamentSize, "20000", "100.0", "2"},
+    };
+    for (const auto& row : table) {
+        TEvolutionBoxTexts texts = t;
+        texts.*row.box = row.text;
+        texts.MaximumSimulationTime = row.maximumTime;
+        texts.PolynomialDegree = row.degree;
+        EXPECT_NO_THROW(ReadEvolutionSettings(texts)) << row.text;
     }
 }

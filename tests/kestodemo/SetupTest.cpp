@@ -70,6 +70,63 @@ TEST_F(SetupFile, PathsOutsideTheFolderAreWrittenRelative)
     EXPECT_EQ(ResolveInFolder("/a/b", "/x/d.txt"), "/x/d.txt");
 }
 
+// Whatever file a box names, it names the same one after a close and a new
+// opening: a relative name comes back as typed, an absolute one relative to
+// the program's folder.
+TEST_F(SetupFile, EveryNameSurvivesARoundTrip)
+{
+    const std::string top = fs::path(program).parent_path().string();
+    const struct {
+        std::string typed;
+        std::string loaded;  // empty: any text that names the same file
+        std::string file;    // the file it names
+    } table[] = {
+        {":arena.txt", ":arena.txt", program + "/:arena.txt"},  // no resource path
+        {":/arena.txt", ":/arena.txt", program + "/:/arena.txt"},
+        {" my arena .txt", " my arena .txt", program + "/ my arena .txt"},
+        {"../arenas/Pen.txt", "../arenas/Pen.txt", top + "/arenas/Pen.txt"},
+        {"a/../b.txt", "a/../b.txt", program + "/b.txt"},
+        {"Ärena über.txt", "Ärena über.txt", program + "/Ärena über.txt"},
+        {program + "/sub/:a b.txt", "sub/:a b.txt", program + "/sub/:a b.txt"},
+        {top + "/Ärenas/Pen.txt", "../Ärenas/Pen.txt", top + "/Ärenas/Pen.txt"},
+        {"/elsewhere/arena.txt", "", "/elsewhere/arena.txt"},
+        {"/", "", "/"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed);
+        {
+            TOstraEvolutionForm form;
+            form.ArenaFileNameBox->setText(QString::fromStdString(row.typed));
+            form.RobotFileNameBox->setText(QString::fromStdString(row.typed));
+            form.CloseButton->click();
+        }
+        TOstraEvolutionForm again;
+        again.InitializeForm();
+        for (const QLineEdit* box : {again.ArenaFileNameBox, again.RobotFileNameBox}) {
+            const std::string loaded = Text(box);
+            if (!row.loaded.empty())
+                EXPECT_EQ(loaded, row.loaded);
+            EXPECT_EQ(ResolveInFolder(program, loaded), row.file) << loaded;
+            const fs::path named = fs::path(loaded).is_absolute() ? fs::path(loaded) : fs::path(program) / loaded;
+            EXPECT_EQ(named.lexically_normal(), fs::path(row.file).lexically_normal()) << loaded;
+        }
+    }
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+// A line longer than any path is no setup file: reported, and the window opens.
+TEST_F(SetupFile, OverlongLineGivesAMessageNamingTheLine)
+{
+    WriteText(program + "/setup.txt", "KestoArena.txt\n" + std::string(70000, 'x') + "\n");
+    TOstraEvolutionForm form;
+    form.InitializeForm();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(program + "/setup.txt\", line 2: the line is longer than"), std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(Text(form.ArenaFileNameBox), "");
+    EXPECT_EQ(Text(form.RobotFileNameBox), "");
+}
+
 TEST_F(SetupFile, UnreadableFileGivesAMessageAndTheWindowOpens)
 {
     fs::create_directory(program + "/setup.txt");  // a folder where the file should be
@@ -89,6 +146,24 @@ TEST_F(SetupFile, UnwritableFileGivesAMessageAndTheWindowCloses)
     EXPECT_FALSE(form.isVisible());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(program + "/setup.txt"), std::string::npos) << boxes[0].text;
+}
+
+// A name longer than a setup file's line could not be read back: the setup
+// file is left as it was, and the window closes all the same.
+TEST_F(SetupFile, NameTooLongToReadBackIsNotWritten)
+{
+    WriteText(program + "/setup.txt", "KestoArena.txt\nExplorationRobot.txt\n");
+    TOstraEvolutionForm form;
+    form.InitializeForm();
+    form.RobotFileNameBox->setText(QString(30000, QChar(0x20AC)));  // 90000 bytes
+    form.show();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(program + "/setup.txt: the robot file name is longer than 65536 characters"),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(ReadText(program + "/setup.txt"), "KestoArena.txt\nExplorationRobot.txt\n");
 }
 
 TEST_F(SetupFile, BrowseStartsAtTheBoxFileOrTheProgramFolder)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/Exceptions.h"
 #include "tests/kestolib/KestoTestSupport.h"
@@ -124,6 +125,132 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"sensor range", "speed = 0.2\nir_sensor = 0 40 -1", "line 8: an IR sensor's range"},
                       BadCase{"short sensor", "speed = 0.2\nir_sensor = 0 40", "line 8: the key \"ir_sensor\" takes 3"},
                       BadCase{"radius 0", "speed = 0.2\nradius = 0", "line 8"}));
+
+struct RangeCase {
+    const char* line;      // a line of the good file
+    std::string replace;   // what takes its place
+    std::string expected;  // part of the message
+};
+
+void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.expected; }
+
+class RobotFileRanges : public ::testing::TestWithParam<RangeCase> {};
+
+// Every number has a physical range; a value outside it is refused naming the
+// file, the line and the key.
+TEST_P(RobotFileRanges, ValueOutsideItsRangeIsRefused)
+{
+    std::string text = Good;
+    const std::string line = GetParam().line;
+    ASSERT_NE(text.find(line), std::string::npos) << line;
+    text.replace(text.find(line), line.size(), GetParam().replace);
+    TempFile file(text);
+    TRobot robot;
+    try {
+        robot.LoadFromFile(file.Path);
+        FAIL() << "no error for " << GetParam().replace;
+    } catch (const platform::EFileError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("Robot file \"" + file.Path + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
+    }
+}
+
+std::string Sensors(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "ir_sensor = 0 20 0.25\n";
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RobotFileRanges,
+    ::testing::Values(
+        RangeCase{"Radius = 0.04", "radius = 0.0009",
+                  "line 3: the value of \"radius\" must be at least 0.001 and at most 10 m"},
+        RangeCase{"Radius = 0.04", "radius = 11", "line 3: the value of \"radius\" must be at least 0.001"},
+        RangeCase{"height = 0.05", "height = 1e9",
+                  "line 4: the value of \"height\" must be at least 0.001 and at most 10 m"},
+        RangeCase{"start_pose = 0.5 -0.25 90", "start_pose = 2e6 0 0",
+                  "line 5: the start x (\"start_pose\") must be at least -1000000 and at most 1000000 m"},
+        RangeCase{"start_pose = 0.5 -0.25 90", "start_pose = 0 -1e300 0", "line 5: the start y (\"start_pose\")"},
+        RangeCase{"start_pose = 0.5 -0.25 90", "start_pose = 0 0 1e308",
+                  "line 5: the start heading (\"start_pose\") must be at least -360 and at most 360 degrees"},
+        RangeCase{"speed = 0.2", "speed = 1e308",
+                  "line 7: the value of \"speed\" must be at least 0 and at most 10 m/s"},
+        RangeCase{"speed = 0.2", "speed = 10.5", "line 7: the value of \"speed\""},
+        RangeCase{"turn_rate = 1.5", "turn_rate = 1e308",
+                  "line 8: the value of \"turn_rate\" must be at least 0 and at most 100 rad/s"},
+        RangeCase{"battery = 0.75", "battery = -0.25",
+                  "line 9: the value of \"battery\" must be at least 0 and at most 1"},
+        RangeCase{"drain_driving = 0.03", "drain_driving = 101",
+                  "line 10: the value of \"drain_driving\" must be at least 0 and at most 100 per second"},
+        RangeCase{"drain_turning = 0.02", "drain_turning = 1e308", "line 11: the value of \"drain_turning\""},
+        RangeCase{"charge_rate = 0.1", "charge_rate = 1000", "line 12: the value of \"charge_rate\""},
+        RangeCase{"ir_sensor = 30 20 0.3", "ir_sensor = 1e308 20 0.3",
+                  "line 13: an IR sensor's direction (\"ir_sensor\") must be at least -360 and at most 360 degrees"},
+        RangeCase{"ir_sensor = 30 20 0.3", "ir_sensor = 30 361 0.3",
+                  "line 13: an IR sensor's opening (\"ir_sensor\") must be above 0 and at most 360 degrees"},
+        RangeCase{"ir_sensor = 30 20 0.3", "ir_sensor = 30 20 11",
+                  "line 13: an IR sensor's range (\"ir_sensor\") must be at least 0.001 and at most 10 m"},
+        RangeCase{"ir_sensor = -30 20 0.25", Sensors(32),  // 33 in all
+                  "line 45: the key \"ir_sensor\" may be given at most 32 times"}));
+
+// What the file holds is quoted whole and readable, whatever bytes it has.
+TEST(RobotFile, MessagesQuoteControlCharactersReadably)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"ab\0cd = 1\n"s, "line 1: unknown key \"ab\\x00cd\"."},
+        {"\0\0\0\n"s, "line 1: \"\\x00\\x00\\x00\" is not of the form key = values."},
+        {"name = R\nspeed = 0\x01"s + "2\n", "line 2: \"0\\x012\" is not a number (key \"speed\")."},
+        {"name = R\n"s + std::string(5000, 'x') + "\n", "line 2: the line is longer than 4096 characters"},
+    };
+    for (const auto& [text, expected] : cases) {
+        TempFile file(text);
+        TRobot robot;
+        try {
+            robot.LoadFromFile(file.Path);
+            ADD_FAILURE() << "no error for " << expected;
+        } catch (const platform::EFileError& e) {
+            const std::string message = e.what();  // as a message box gets it
+            EXPECT_NE(message.find(expected), std::string::npos) << message;
+        }
+    }
+}
+
+// With the arena it is for, the robot must start on the arena's floor (the
+// sample pen: x from -1 to 1, y from 1 to 3; its edges belong to it).
+TEST(RobotFile, StartPositionOffTheArenasFloorIsRefused)
+{
+    const TArena arena(kestotest::SampleArena());
+    const struct {
+        const char* pose;
+        bool accepted;
+    } table[] = {
+        {"start_pose = 1 1 0", true},     {"start_pose = -1 3 0", true},    {"start_pose = 0 2 0", true},
+        {"start_pose = 1.01 2 0", false}, {"start_pose = 0 0.99 0", false}, {"start_pose = -0.6 -1.6 0", false},
+    };
+    for (const auto& row : table) {
+        std::string text = Good;
+        const std::string line = "start_pose = 0.5 -0.25 90";
+        text.replace(text.find(line), line.size(), row.pose);
+        TempFile file(text);
+        TRobot robot;
+        try {
+            robot.LoadFromFile(file.Path, &arena);
+            EXPECT_TRUE(row.accepted) << row.pose;
+        } catch (const platform::EFileError& e) {
+            EXPECT_FALSE(row.accepted) << row.pose;
+            const std::string message = e.what();
+            EXPECT_NE(message.find(file.Path + "\", line 5: the start position"), std::string::npos) << message;
+            EXPECT_NE(message.find("(\"start_pose\") lies outside the arena's floor"), std::string::npos) << message;
+        }
+        TRobot anywhere;  // without an arena only the range counts
+        EXPECT_NO_THROW(anywhere.LoadFromFile(file.Path)) << row.pose;
+    }
+}
 
 TEST(RobotFile, MissingFileOrFolderIsAnError)
 {

@@ -210,6 +210,22 @@ TEST(Simulation, WrapsAroundAtTheFloor)
     EXPECT_NEAR(s.robot->Body->DistanceTraveled, 0.002, 1e-15);
 }
 
+// A step may turn the robot by more than a whole turn (the sample robot turns
+// 10 rad in a step of 5 s): the heading is wrapped with a remainder.
+TEST(Simulation, HeadingStaysWithinPlusMinusPiWhateverTheTurnPerStep)
+{
+    Rig s(100.0, 5.0);
+    kestotest::ConstantUtilities(*s.robot, 0, 1, 0);  // turns on the spot, left
+    s.robot->Body->Battery.TurningDrainRate = 0.0;
+    s.Start();
+    for (int n = 1; n <= 20; ++n) {
+        s.sim.Step();
+        const double heading = s.robot->Body->Coordinates.GetHeading();
+        EXPECT_LE(std::abs(heading), std::numbers::pi) << "step " << n;
+        EXPECT_NEAR(heading, std::remainder(10.0 * n, 2 * std::numbers::pi), 1e-12) << "step " << n;
+    }
+}
+
 TEST(Simulation, FaultsGiveClearErrors)
 {
     Rig s;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 
@@ -94,9 +96,9 @@ TEST(RunLoop, WaitForTickSleepsUntilTheTargetAndHandlesEvents)
     int handled = 0;
     QTimer::singleShot(10, &w, [&] { ++handled; });
     const std::clock_t cpu0 = std::clock();
-    const std::uint32_t start = GetTickCount();
+    const std::uint64_t start = GetTickCount64();
     WaitForTick(start, 120);
-    const std::uint32_t elapsed = GetTickCount() - start;
+    const std::uint64_t elapsed = GetTickCount64() - start;
     const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
     EXPECT_GE(elapsed, 120u);
     EXPECT_EQ(handled, 1);
@@ -110,8 +112,70 @@ TEST(RunLoop, WaitForTickProcessesMessagesOnceWhenTheTargetHasPassed)
     QMetaObject::invokeMethod(
         &w, [&] { ++handled; }, Qt::QueuedConnection);
     // The target lies in the past: no wait, but what is pending is still handled.
-    WaitForTick(GetTickCount() - 5, 0);
+    WaitForTick(GetTickCount64() - 5, 0);
     EXPECT_EQ(handled, 1);
+}
+
+namespace {
+
+// The tick count as the test sets it.
+struct FakeTicks {
+    FakeTicks()
+    {
+        SetTickClock([this] { return Now; });
+    }
+    ~FakeTicks() { SetTickClock({}); }
+    std::uint64_t Now = 1000;
+};
+
+// Qt's warnings while it lives (a timer refused by Qt says so only there).
+class QtWarnings {
+public:
+    QtWarnings() : Previous_(qInstallMessageHandler(Collect)) { Collected().clear(); }
+    ~QtWarnings() { qInstallMessageHandler(Previous_); }
+    static std::vector<std::string>& Collected()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+
+private:
+    static void Collect(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            Collected().push_back(text.toStdString());
+    }
+    QtMessageHandler Previous_;
+};
+
+}  // namespace
+
+// However far the target lies, the wait sleeps in slices a timer can take,
+// handles events all along and returns once the tick count reaches it.
+TEST(RunLoop, WaitForTickReachesTargetsBeyondATimersRange)
+{
+    // Beyond int, beyond 32 bits, and the most the count can ever reach.
+    for (const std::uint64_t target :
+         {std::uint64_t(3'000'000'000), std::uint64_t(1) << 40, ~std::uint64_t(0) - 1000}) {
+        SCOPED_TRACE(target);
+        FakeTicks ticks;
+        const auto start = ticks.Now;
+        QObject context;
+        int handled = 0;
+        QTimer::singleShot(10, &context, [&] {
+            ++handled;
+            ticks.Now = start + target - 1;
+        });
+        QTimer::singleShot(30, &context, [&] {
+            ++handled;
+            ticks.Now = start + target;
+        });
+        QtWarnings warnings;
+        WaitForTick(start, target);
+        EXPECT_EQ(handled, 2);
+        EXPECT_EQ(ticks.Now, start + target);
+        EXPECT_TRUE(warnings.Collected().empty()) << warnings.Collected().front();
+    }
 }
 
 // A costly pass (here 30 ms) stretches the interval so passes keep to their share.

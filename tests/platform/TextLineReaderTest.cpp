@@ -76,3 +76,20 @@ TEST(TextLineReader, LongerLineRaisesWithItsNumber)
 }
 
 }  // namespace
+
+// What a file holds, quoted in a message: whole and readable, whatever bytes
+// it has (a NUL would end the message's text).
+TEST(QuotedText, EscapesControlCharactersAndKeepsTheRest)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"speed", "\"speed\""},
+        {"", "\"\""},
+        {"ab\0cd"s, "\"ab\\x00cd\""},
+        {"\0\0"s, "\"\\x00\\x00\""},
+        {"a\tb\r\n\x1b\x7f", "\"a\\x09b\\x0D\\x0A\\x1B\\x7F\""},
+        {"Zürich \"x\" \\", "\"Zürich \"x\" \\\""},  // other bytes as they are
+    };
+    for (const auto& [text, quoted] : cases)
+        EXPECT_EQ(QuotedText(text), quoted);
+}

@@ -435,6 +435,9 @@ const BadCase kBadCases[] = {
     {"line of colons beyond the limit", {"object A: TWall", std::string(65537, ':'), "end"}, 2,
      "the line is longer than 65536 characters"},
     {"values beyond the limit", {"# c", std::string(70000, ' ') + "1"}, 2, "the line is longer than 65536 characters"},
+    // What the file holds is quoted whole: a NUL would end the message.
+    {"NUL in a value", {"object A: TWall", std::string("Height = 0.5\0x", 14), "end"}, 2, "\"0.5\\x00x\" is not"},
+    {"NUL in a class", {std::string("object A: TW\0all", 16), "end"}, 1, "unknown class \"TW\\x00all\""},
 };
 // clang-format on
 
