@@ -225,6 +225,8 @@ void TEASetupForm::ApplyButtonClick()
         refused = "Population size: at most " + std::to_string(MaxPopulationSize) + " individuals are allowed.";
     else if (p.TournamentSize < 1)
         refused = "Tournament size: at least 1 is needed.";
+    else if (p.TournamentSize > MaxTournamentSize)
+        refused = "Tournament size: at most " + std::to_string(MaxTournamentSize) + " are allowed.";
     else if (p.Encoding == EncodingBinary && p.GenesPerVariable < 1)
         refused = "Genes per variable: at least 1 is needed with binary encoding.";
     else if (p.Encoding == EncodingBinary && p.GenesPerVariable > MaxGenesPerVariable)

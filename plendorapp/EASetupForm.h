@@ -32,6 +32,8 @@ public:
     // Settings a run could not hold in memory are refused.
     static constexpr int MaxPopulationSize = 100000;
     static constexpr int MaxGenesPerVariable = 1000;
+    // Each selection draws and keeps this many candidates.
+    static constexpr int MaxTournamentSize = 100000;
 
     TEAParameters* EAParameters = nullptr;
 

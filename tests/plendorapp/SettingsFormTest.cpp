@@ -229,6 +229,8 @@ TEST_F(SettingsForm, ApplyWithOneBadBoxWritesNothing)
         {&TEASetupForm::PopSizeBox, "1", 1, "Population size"},
         {&TEASetupForm::PopSizeBox, "100001", 0, "Population size"},
         {&TEASetupForm::TournamentSizeBox, "0", 0, "Tournament size"},
+        {&TEASetupForm::TournamentSizeBox, "100001", 0, "Tournament size"},
+        {&TEASetupForm::TournamentSizeBox, "2147483647", 0, "Tournament size"},
         {&TEASetupForm::GenesPerVariableBox, "0", 0, "Genes per variable"},
         {&TEASetupForm::GenesPerVariableBox, "1001", 0, "Genes per variable"},
     };
