@@ -48,18 +48,20 @@ void InstallMessageBoxes(const std::string& title)
     SetMessagePresenter(ShowBox);
 }
 
-void ShowCurrentException(std::exception_ptr error)
+std::string ExceptionText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        ShowErrorBox("Out of memory");
+        return "Out of memory";
     } catch (const std::exception& e) {
-        ShowErrorBox(e.what());
+        return e.what();
     } catch (...) {
-        ShowErrorBox("Unknown error");
+        return "Unknown error";
     }
 }
+
+void ShowCurrentException(std::exception_ptr error) { ShowErrorBox(ExceptionText(error)); }
 
 void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

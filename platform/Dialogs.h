@@ -19,6 +19,10 @@ namespace platform {
 // once after creating its QApplication.
 void InstallMessageBoxes(const std::string& title = {});
 
+// What the error box says for an exception: its message, or what its kind
+// stands for ("Out of memory", "Unknown error").
+std::string ExceptionText(std::exception_ptr error);
+
 // Shows the error box for the exception being handled.
 void ShowCurrentException(std::exception_ptr error);
 

@@ -5,7 +5,6 @@
 #include <QMenuBar>
 
 #include <exception>
-#include <new>
 #include <string>
 
 #include "platform/Dialogs.h"
@@ -37,19 +36,10 @@ QMenu* Menu(QMenuBar* bar, const QString& name, const QString& caption)
     return menu;
 }
 
-// What went wrong, as a clause: the exception's text without its full stop.
+// What went wrong, as a clause: the error box's text without its full stop.
 std::string ReasonOf(std::exception_ptr error)
 {
-    std::string reason;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        reason = "out of memory";
-    } catch (const std::exception& e) {
-        reason = e.what();
-    } catch (...) {
-        reason = "unknown error";
-    }
+    std::string reason = platform::ExceptionText(error);
     if (!reason.empty() && reason.back() == '.')
         reason.pop_back();
     return reason;

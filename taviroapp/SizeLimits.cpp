@@ -8,12 +8,17 @@ namespace taviro {
 
 namespace {
 
+void CheckAtMost(int value, int most, const std::string& field)
+{
+    if (value > most)
+        throw platform::Exception(field + ": " + std::to_string(value) + " is above " + std::to_string(most) + ".");
+}
+
 void CheckRange(int value, int most, const std::string& field)
 {
     if (value < 1)
         throw platform::Exception(field + ": " + std::to_string(value) + " is below 1.");
-    if (value > most)
-        throw platform::Exception(field + ": " + std::to_string(value) + " is above " + std::to_string(most) + ".");
+    CheckAtMost(value, most, field);
 }
 
 // Called once both sizes are within their bounds, so the product cannot overflow.
@@ -34,12 +39,7 @@ void CheckPopulationSize(int size) { CheckRange(size, MaxPopulationSize, "Popula
 
 void CheckTournamentSize(int size) { CheckRange(size, MaxTournamentSize, "Tournament size"); }
 
-void CheckNumberOfNeurons(int neurons)
-{
-    if (neurons > MaxNumberOfNeurons)
-        throw platform::Exception("Number of neurons: " + std::to_string(neurons) + " is above "
-                                  + std::to_string(MaxNumberOfNeurons) + ".");
-}
+void CheckNumberOfNeurons(int neurons) { CheckAtMost(neurons, MaxNumberOfNeurons, "Number of neurons"); }
 
 void CheckRunSizes(const TEAParameters& parameters, const TSingleRNNBrainParameters& brain)
 {
