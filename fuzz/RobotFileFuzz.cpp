@@ -5,6 +5,7 @@
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/MemoryFile.h"
 
+#include "kestodemo/ReplayPacing.h"
 #include "kestolib/Robot.h"
 #include "kestolib/RobotSimulation.h"
 #include "platform/Exceptions.h"
@@ -42,7 +43,7 @@ void Simulate(const kesto::TRobot& accepted, int behavior)
     robot.Genome->SetGene(behavior, 1.0);
     kesto::TRobotSimulation sim;
     kesto::TRobotSimulationParameters p;
-    p.TimeStep = 4294967.295;
+    p.TimeStep = kestodemo::MaxReplayTimeStep;
     p.MaximumTime = 8 * p.TimeStep;
     sim.SetParameters(p);
     sim.SetArena(&Pen());

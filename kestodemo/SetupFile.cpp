@@ -22,19 +22,6 @@ QString SetupPath(const std::string& folder)
     return QDir(QString::fromStdString(folder)).filePath(QString::fromLatin1(SetupFileName));
 }
 
-}  // namespace
-
-std::optional<TSetupPaths> ReadSetupFile(const std::string& folder)
-{
-    const QString path = SetupPath(folder);
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    if (QFileInfo(path).isDir() || !file)
-        throw platform::EFileError("Could not read " + path.toStdString());
-    return ReadSetupLines(file, path.toStdString());
-}
-
 TSetupPaths ReadSetupLines(std::istream& in, const std::string& fileName)
 {
     platform::TTextLineReader lines(in, MaxSetupLineLength);
@@ -53,6 +40,19 @@ TSetupPaths ReadSetupLines(std::istream& in, const std::string& fileName)
     if (lines.Failed())
         throw platform::EFileError("Could not read " + fileName);
     return paths;
+}
+
+}  // namespace
+
+std::optional<TSetupPaths> ReadSetupFile(const std::string& folder)
+{
+    const QString path = SetupPath(folder);
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    if (QFileInfo(path).isDir() || !file)
+        throw platform::EFileError("Could not read " + path.toStdString());
+    return ReadSetupLines(file, path.toStdString());
 }
 
 TSetupPaths ParseSetupText(const std::string& bytes)

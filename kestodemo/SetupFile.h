@@ -2,7 +2,6 @@
 // "setup.txt": the arena and robot file paths the evolution window remembers
 // between uses, two lines, kept in the program's folder with the paths written
 // relative to it.
-#include <istream>
 #include <optional>
 #include <string>
 
@@ -21,12 +20,10 @@ inline constexpr std::size_t MaxSetupLineLength = 64 * 1024;
 // an empty path. Raises platform::EFileError naming the file when it exists but
 // cannot be read.
 std::optional<TSetupPaths> ReadSetupFile(const std::string& folder);
-// The paths in a setup file: UTF-8 text, the first line the arena, the second
-// the robot, read through the shared line reader (CR LF, lone CR and lone LF
-// each end a line). A line longer than any path raises platform::EFileError
-// naming the file and the line.
-TSetupPaths ReadSetupLines(std::istream& in, const std::string& fileName);
-// The same from the bytes of a setup file.
+// The paths in the bytes of a setup file: UTF-8 text, the first line the
+// arena, the second the robot, read through the shared line reader (CR LF,
+// lone CR and lone LF each end a line). A line longer than any path raises
+// platform::EFileError naming the file and the line.
 TSetupPaths ParseSetupText(const std::string& bytes);
 
 // Writes folder/setup.txt anew (whole or not at all), each path relative to the

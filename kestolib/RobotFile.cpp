@@ -125,7 +125,8 @@ std::string Trim(const std::string& s)
 
 class TRobotFileParser {
 public:
-    TRobotFileParser(const std::string& fileName, const TArena* arena) : FileName_(fileName), Arena_(arena) {}
+    // `file` names the file in messages: "Robot file" and its quoted name.
+    TRobotFileParser(const std::string& file, const TArena* arena) : File_(file), Arena_(arena) {}
 
     void Parse(std::istream& in, TRobot& robot, TBody& body)
     {
@@ -144,11 +145,10 @@ public:
             ParseLine(line, target);
         }
         if (lines.Failed())
-            throw platform::EFileError("Robot file " + platform::QuotedText(FileName_) + " cannot be read.");
+            throw platform::EFileError(File_ + " cannot be read.");
         for (const TKey& key : Keys)
             if (key.Required && Seen_[Index(key)] == 0)
-                throw platform::EFileError("Robot file " + platform::QuotedText(FileName_) + ": the key \"" + key.Name
-                                           + "\" is missing.");
+                throw platform::EFileError(File_ + ": the key \"" + key.Name + "\" is missing.");
         // The sensors sit on the rim, which is known only at the end.
         for (TIRSensor& s : body.IRSensors) {
             s.RelativePosition.SetVal(1, body.Radius * std::cos(s.RelativeDirection));
@@ -160,8 +160,7 @@ public:
 private:
     [[noreturn]] void Fail(const std::string& fault) const
     {
-        throw platform::EFileError("Robot file " + platform::QuotedText(FileName_) + ", line " + std::to_string(Line_)
-                                   + ": " + fault);
+        throw platform::EFileError(File_ + ", line " + std::to_string(Line_) + ": " + fault);
     }
 
     static std::string Text(double v) { return platform::FloatToStrInvariant(v); }
@@ -240,7 +239,7 @@ private:
         key->Apply(values, numbers.data(), target);
     }
 
-    std::string FileName_;
+    std::string File_;
     const TArena* Arena_;
     int Line_ = 0;
     std::array<int, std::size(Keys)> Seen_{};
@@ -261,7 +260,7 @@ void TRobot::LoadFromFile(const std::string& fileName, const TArena* arena)
     // Everything is read into new parts first: a fault leaves the robot as it was.
     TRobot loaded;
     TBody body;
-    TRobotFileParser(fileName, arena).Parse(in, loaded, body);
+    TRobotFileParser(file, arena).Parse(in, loaded, body);
     Name = loaded.Name;
     Body = std::make_unique<TBody>(std::move(body));
     Body->Reset();

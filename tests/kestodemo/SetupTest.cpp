@@ -104,8 +104,9 @@ TEST_F(SetupFile, EveryNameSurvivesARoundTrip)
         again.InitializeForm();
         for (const QLineEdit* box : {again.ArenaFileNameBox, again.RobotFileNameBox}) {
             const std::string loaded = Text(box);
-            if (!row.loaded.empty())
+            if (!row.loaded.empty()) {
                 EXPECT_EQ(loaded, row.loaded);
+            }
             EXPECT_EQ(ResolveInFolder(program, loaded), row.file) << loaded;
             const fs::path named = fs::path(loaded).is_absolute() ? fs::path(loaded) : fs::path(program) / loaded;
             EXPECT_EQ(named.lexically_normal(), fs::path(row.file).lexically_normal()) << loaded;

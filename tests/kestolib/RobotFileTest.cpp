@@ -80,33 +80,51 @@ TEST(RobotFile, SampleRobotHasThreeSensorsAhead)
     EXPECT_EQ(b.Battery.ChargeRate, 0.05);
 }
 
+// The good file with one of its lines replaced.
+std::string GoodWith(const std::string& line, const std::string& replacement)
+{
+    std::string text = Good;
+    const std::size_t at = text.find(line);
+    if (at == std::string::npos)
+        ADD_FAILURE() << "the good file has no line " << line;
+    else
+        text.replace(at, line.size(), replacement);
+    return text;
+}
+
+// The good file with `line` replaced is refused with one error that names the
+// file and holds `expected`; a robot that held the sample robot keeps it.
+void ExpectRefused(const std::string& line, const std::string& replacement, const std::string& expected)
+{
+    TempFile file(GoodWith(line, replacement));
+    TRobot robot;
+    robot.LoadFromFile(kestotest::SampleRobot());
+    try {
+        robot.LoadFromFile(file.Path);
+        ADD_FAILURE() << "no error for " << replacement;
+    } catch (const platform::EFileError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("Robot file \"" + file.Path + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(expected), std::string::npos) << message;
+    }
+    EXPECT_EQ(robot.Name, "Explorer");
+    EXPECT_EQ(robot.Body->Speed, 0.1);
+    EXPECT_EQ(robot.Body->GetNumberOfSensors(), 3);
+}
+
 struct BadCase {
     const char* what;
     std::string replace;   // text put in place of the line "speed = 0.2"
     std::string expected;  // part of the message
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.what; }
+
 class RobotFileFaults : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(RobotFileFaults, OneErrorNamingFileAndLineAndTheRobotStaysAsItWas)
 {
-    std::string text = Good;
-    const std::string line = "speed = 0.2";
-    text.replace(text.find(line), line.size(), GetParam().replace);
-    TempFile file(text);
-    TRobot robot;
-    robot.LoadFromFile(kestotest::SampleRobot());
-    try {
-        robot.LoadFromFile(file.Path);
-        FAIL() << "no error for " << GetParam().what;
-    } catch (const platform::EFileError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find(file.Path), std::string::npos) << message;
-        EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
-    }
-    EXPECT_EQ(robot.Name, "Explorer");
-    EXPECT_EQ(robot.Body->Speed, 0.1);
-    EXPECT_EQ(robot.Body->GetNumberOfSensors(), 3);
+    ExpectRefused("speed = 0.2", GetParam().replace, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,20 +158,7 @@ class RobotFileRanges : public ::testing::TestWithParam<RangeCase> {};
 // file, the line and the key.
 TEST_P(RobotFileRanges, ValueOutsideItsRangeIsRefused)
 {
-    std::string text = Good;
-    const std::string line = GetParam().line;
-    ASSERT_NE(text.find(line), std::string::npos) << line;
-    text.replace(text.find(line), line.size(), GetParam().replace);
-    TempFile file(text);
-    TRobot robot;
-    try {
-        robot.LoadFromFile(file.Path);
-        FAIL() << "no error for " << GetParam().replace;
-    } catch (const platform::EFileError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("Robot file \"" + file.Path + "\""), std::string::npos) << message;
-        EXPECT_NE(message.find(GetParam().expected), std::string::npos) << message;
-    }
+    ExpectRefused(GetParam().line, GetParam().replace, GetParam().expected);
 }
 
 std::string Sensors(int count)
@@ -233,10 +238,7 @@ TEST(RobotFile, StartPositionOffTheArenasFloorIsRefused)
         {"start_pose = 1.01 2 0", false}, {"start_pose = 0 0.99 0", false}, {"start_pose = -0.6 -1.6 0", false},
     };
     for (const auto& row : table) {
-        std::string text = Good;
-        const std::string line = "start_pose = 0.5 -0.25 90";
-        text.replace(text.find(line), line.size(), row.pose);
-        TempFile file(text);
+        TempFile file(GoodWith("start_pose = 0.5 -0.25 90", row.pose));
         TRobot robot;
         try {
             robot.LoadFromFile(file.Path, &arena);
