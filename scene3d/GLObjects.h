@@ -7,13 +7,14 @@
 
 namespace scene3d {
 
-// Declares a float property with a getter and a setter that notifies on change.
-#define SCENE3D_FLOAT_PROPERTY(Name, initial)                                                                          \
+// Declares a property with a getter and a setter that notifies on change; the
+// setter takes Arg and stores it converted to Type.
+#define SCENE3D_PROPERTY(Type, Arg, Name, initial)                                                                     \
 public:                                                                                                                \
-    float Name() const { return Name##_; }                                                                             \
-    void Set##Name(double value)                                                                                       \
+    Type Name() const { return Name##_; }                                                                              \
+    void Set##Name(Arg value)                                                                                          \
     {                                                                                                                  \
-        const float v = float(value);                                                                                  \
+        const Type v = Type(value);                                                                                    \
         if (v == Name##_)                                                                                              \
             return;                                                                                                    \
         Name##_ = v;                                                                                                   \
@@ -21,25 +22,12 @@ public:                                                                         
     }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
-    float Name##_ = initial;                                                                                           \
+    Type Name##_ = initial;                                                                                            \
                                                                                                                        \
 public:
 
-#define SCENE3D_INT_PROPERTY(Name, initial)                                                                            \
-public:                                                                                                                \
-    int Name() const { return Name##_; }                                                                               \
-    void Set##Name(int value)                                                                                          \
-    {                                                                                                                  \
-        if (value == Name##_)                                                                                          \
-            return;                                                                                                    \
-        Name##_ = value;                                                                                               \
-        NotifyChange(TGLChange::Appearance);                                                                           \
-    }                                                                                                                  \
-                                                                                                                       \
-private:                                                                                                               \
-    int Name##_ = initial;                                                                                             \
-                                                                                                                       \
-public:
+#define SCENE3D_FLOAT_PROPERTY(Name, initial) SCENE3D_PROPERTY(float, double, Name, initial)
+#define SCENE3D_INT_PROPERTY(Name, initial) SCENE3D_PROPERTY(int, int, Name, initial)
 
 // An invisible group: a parent for other objects and a camera target.
 class TGLDummyCube : public TGLBaseSceneObject {
