@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -138,6 +139,12 @@ public:
     void SetParameters(const TEAParameters& parameters) { static_cast<TEAParameters&>(*this) = parameters; }
     const TEAParameters& Parameters() const { return *this; }
     const TRules& Rules() const { return Rules_; }
+
+    // Called after every pair or single child a generational step breeds, so that a window can
+    // process its messages while a huge generation is bred; it must not draw
+    // random numbers. A poll that throws abandons the step: the population stays
+    // as it was (fitness shift aside) and the exception reaches the caller.
+    void SetBreedingPoll(std::function<void()> poll) { BreedingPoll_ = std::move(poll); }
 
     // After a generational step this is another object: fetch it anew and keep no
     // reference to an individual across a step.
@@ -352,14 +359,18 @@ protected:
                     n += 2;
                     child1.Mutate();
                     child2.Mutate();
+                    Poll();
                 } while (n < count - 1);
                 if (n < count) {
                     AddCopy(old.GetVal(Select(old))).Mutate();
                     ++n;
+                    Poll();
                 }
             } else {
-                for (; n < count; ++n)
+                for (; n < count; ++n) {
                     BreedChild(old);
+                    Poll();
+                }
             }
         } catch (...) {
             FreeCumulativeProbabilities();
@@ -403,6 +414,11 @@ protected:
     }
 
 private:
+    void Poll()
+    {
+        if (BreedingPoll_)
+            BreedingPoll_();
+    }
     void KeepSpareOnlyIfReusable()
     {
         if constexpr (!CopiesInPlace<Agent>)
@@ -427,6 +443,7 @@ private:
     }
 
     TRules Rules_;
+    std::function<void()> BreedingPoll_;
     std::unique_ptr<TPopulation> Population_;
     // The population being replaced during a generational step; empty between steps.
     std::unique_ptr<TPopulation> Old_;

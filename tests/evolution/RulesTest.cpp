@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -229,5 +230,61 @@ TEST(Rules, SingleChildrenKeepTheSizeAndUseTheCustomisationPoints)
             EXPECT_EQ(p.GetVal(i).Tag, elite || c.crossover == 0.0 ? bestTag : bestTag * 100 + bestTag);
         }
         EXPECT_EQ(ea.Generation(), 1);
+    }
+}
+
+// The poll runs after every pair or single child, changes no draw, and one that
+// throws abandons the step with the population as it was.
+TEST(Rules, BreedingPollSeesEveryChildAndCanAbandonTheStep)
+{
+    struct Case {
+        TBreeding breeding;
+        int n;
+        int polls;  // pairs and single children bred after the elite member
+    };
+    for (const Case c :
+         {Case{TBreeding::Pairs, 6, 3}, Case{TBreeding::Pairs, 7, 3}, Case{TBreeding::SingleChildren, 6, 5}}) {
+        const std::vector<double> fitness{0.5, 3.0, 1.0, 2.0, 0.25, 4.0, 1.5};
+        TRules rules;
+        rules.Breeding = c.breeding;
+        auto run = [&](TMachine& ea, std::function<void()> poll) {
+            ea.UseElitism = true;
+            ea.TournamentSize = 2;
+            ea.TournamentSelectionProbability = 0.75;
+            ea.CrossoverProbability = 0.5;
+            Fill(ea, std::vector<double>(fitness.begin(), fitness.begin() + c.n));
+            ea.SetBreedingPoll(std::move(poll));
+            platform::SetRandSeed(11);
+        };
+        TMachine plain(rules);
+        run(plain, nullptr);
+        plain.MakeNewGeneration();
+        const std::uint32_t seedAfter = platform::RandSeed();
+
+        TMachine polled(rules);
+        int polls = 0;
+        run(polled, [&] { ++polls; });
+        polled.MakeNewGeneration();
+        EXPECT_EQ(polls, c.polls) << c.n;
+        EXPECT_EQ(platform::RandSeed(), seedAfter);
+        ASSERT_EQ(polled.Population().GetNumberOfIndividuals(), plain.Population().GetNumberOfIndividuals());
+        for (int i = 1; i <= c.n; ++i)
+            EXPECT_EQ(polled.Population().GetVal(i).Tag, plain.Population().GetVal(i).Tag);
+
+        struct Stop {};
+        TMachine stopped(rules);
+        polls = 0;
+        run(stopped, [&] {
+            if (++polls == 3)
+                throw Stop{};
+        });
+        EXPECT_THROW(stopped.MakeNewGeneration(), Stop);
+        EXPECT_EQ(stopped.Generation(), 0);
+        ASSERT_EQ(stopped.Population().GetNumberOfIndividuals(), c.n);
+        for (int i = 1; i <= c.n; ++i) {
+            EXPECT_EQ(stopped.Population().GetVal(i).Tag, i);
+            EXPECT_EQ(stopped.Population().GetVal(i).Fitness, fitness[static_cast<std::size_t>(i - 1)]);
+            EXPECT_EQ(stopped.Population().GetVal(i).Mutations, 0);
+        }
     }
 }
