@@ -385,6 +385,18 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args,
 
 std::string FloatToStrF(double value, char separator) { return FormatGeneral(value, 15, separator); }
 
+std::string FloatToStrExactF(double value, char separator)
+{
+    std::string text;
+    for (int precision = 15; precision <= 17; ++precision) {
+        text = FormatGeneral(value, precision, separator);
+        double back = 0;
+        if (!std::isfinite(value) || (TryStrToFloat(text, back) && back == value))
+            break;
+    }
+    return text;
+}
+
 std::string IntToStr(long long value) { return std::to_string(value); }
 
 namespace {

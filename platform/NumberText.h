@@ -78,6 +78,13 @@ std::string FloatToStrF(double value, char separator);
 inline std::string FloatToStr(double value) { return FloatToStrF(value, DecimalSeparator()); }
 inline std::string FloatToStrInvariant(double value) { return FloatToStrF(value, '.'); }
 
+// The general format with the fewest significant digits (15 to 17) that read back
+// as exactly this value, for messages naming a refused value: one just beside a
+// bound never reads as the bound. Equal to FloatToStrF where 15 digits suffice.
+std::string FloatToStrExactF(double value, char separator);
+inline std::string FloatToStrExact(double value) { return FloatToStrExactF(value, DecimalSeparator()); }
+inline std::string FloatToStrExactInvariant(double value) { return FloatToStrExactF(value, '.'); }
+
 std::string IntToStr(long long value);
 
 // Rounds to the nearest integer, halves to even. Raises on a value that is not

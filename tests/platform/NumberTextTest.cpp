@@ -264,3 +264,37 @@ TEST(Assert, RaisesWithLocation)
         EXPECT_NE(std::string(e.what()).find("Assertion failure"), std::string::npos);
     }
 }
+
+// A refused value is named so that it reads back as itself, never as the bound
+// beside it; where 15 digits suffice the text is the general format's.
+TEST(FloatToStrExact, ReadsBackExactly)
+{
+    SeparatorScope comma(',');
+    struct Case {
+        double value;
+        const char* text;
+    };
+    constexpr double max = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {1.0000000000000002, "1,0000000000000002"},
+        {10.000000000000002, "10,000000000000002"},
+        {0.9999999999999999, "0,9999999999999999"},
+        {-1.0000000000000002, "-1,0000000000000002"},
+        {max, "1,7976931348623157E308"},
+        {0.1, "0,1"},
+        {1.0 / 3.0, "0,3333333333333333"},
+        {1e-300, "1E-300"},
+        {4294967.295, "4294967,295"},
+        {0.0, "0"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = FloatToStrExact(c.value);
+        EXPECT_EQ(text, c.text) << c.text;
+        double back = 0;
+        ASSERT_TRUE(TryStrToFloat(text, back)) << text;
+        EXPECT_EQ(back, c.value) << text;
+    }
+    EXPECT_EQ(FloatToStrExactInvariant(1.0000000000000002), "1.0000000000000002");
+    for (const double v : {0.1, 2.5, 1e15, 1e-5, 123.456})
+        EXPECT_EQ(FloatToStrExact(v), FloatToStr(v)) << v;
+}
