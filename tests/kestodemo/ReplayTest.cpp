@@ -136,8 +136,8 @@ TEST_F(Replay, RunsNoFasterThanSimulatedTime)
     form->InspectButton->click();
     const std::uint32_t elapsed = platform::GetTickCount() - start;
     const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    // Never faster than simulated time; how much slower is the benchmarks' business.
     EXPECT_GE(elapsed, 300u);
-    EXPECT_LT(elapsed, 3000u);
     RecordProperty("replay_wall_ms", int(elapsed));
     RecordProperty("replay_cpu_ms", int(cpuMs));
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();

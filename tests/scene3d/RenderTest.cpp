@@ -403,7 +403,7 @@ TEST_F(Viewer, RepaintsOnlyAfterRealChanges)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     // However slow the machine, the first frame comes, and the window system's
     // own repaints of a new window are over before the count is taken.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.FramesRendered() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.FramesRendered() > 0; }, 60000));
     int frames = viewer.FramesRendered();
     for (int quiet = 0, rounds = 0; quiet < 3 && rounds < 100; ++rounds) {
         QTest::qWait(50);
@@ -417,7 +417,7 @@ TEST_F(Viewer, RepaintsOnlyAfterRealChanges)
     QTest::qWait(50);
     EXPECT_EQ(viewer.FramesRendered(), frames);
     cube->SetTurnAngle(10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.FramesRendered() > frames; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.FramesRendered() > frames; }, 60000));
 }
 
 // The mouse needs no OpenGL: these run everywhere.

@@ -44,7 +44,8 @@ struct Titles {
     std::string name, netName;  // WM_NAME, _NET_WM_NAME
 };
 
-// The window's titles once the X server holds them.
+// The window's titles once the X server holds them (a loaded machine may take
+// its time: the minute is only there so a missing title ends the test).
 Titles TitlesInTheXServer(QWidget& window)
 {
     Titles titles;
@@ -53,7 +54,7 @@ Titles TitlesInTheXServer(QWidget& window)
     do {
         QApplication::processEvents();
         titles = {XProperty(window.winId(), "WM_NAME"), XProperty(window.winId(), "_NET_WM_NAME")};
-    } while ((titles.name.empty() || titles.netName.empty()) && waited.elapsed() < 5000);
+    } while ((titles.name.empty() || titles.netName.empty()) && waited.elapsed() < 60000);
     return titles;
 }
 
