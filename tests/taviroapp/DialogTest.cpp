@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "platform/Dialogs.h"
@@ -213,16 +214,27 @@ TEST(ExperimentSetupDialog, OKTakesTheVelocitiesAndABadOneKeepsItOpen)
 
 // ---- Arena dialog
 
-TEST(ArenaSetupDialog, OKOnlyOnAnExistingFile)
+TEST(ArenaSetupDialog, OKOnlyOnAnArenaTheReaderAccepts)
 {
     TempFolder folder;
-    const std::string file = folder.File("a.txt");
-    WriteFile(file, "");
+    const std::string good = folder.File("good.txt");
+    std::filesystem::copy_file(SampleArena(), good);
+    const std::string broken = folder.File("broken.txt");
+    WriteFile(broken, "object Post1: TCylinderZ\n  Radius = wide\nend\n");
+    const std::string missing = folder.File("missing.txt");
     struct Case {
         std::string typed;
-        bool accepted;
+        platform::BoxKind kind;         // of the refusal
+        std::vector<std::string> said;  // parts of the refusal; none where accepted
     };
-    const Case cases[] = {{file, true}, {folder.File("missing.txt"), false}, {folder.path.string(), false}};
+    const Case cases[] = {
+        {good, platform::BoxKind::Message, {}},
+        {missing, platform::BoxKind::Message, {"File does not exist. Please check the path to the file."}},
+        {folder.path.string(),
+         platform::BoxKind::Message,
+         {"\"" + folder.path.string() + "\" is a folder, not a file. Please choose an arena file."}},
+        {broken, platform::BoxKind::Error, {broken, "line 2", "wide"}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         BoxRecorder boxes;
@@ -231,16 +243,18 @@ TEST(ArenaSetupDialog, OKOnlyOnAnExistingFile)
         d.show();
         d.ArenaFileBox->setText(QString::fromStdString(c.typed));
         QTest::mouseClick(d.OKButton(), Qt::LeftButton);
-        EXPECT_EQ(d.result() == QDialog::Accepted, c.accepted);
-        EXPECT_EQ(d.isVisible(), !c.accepted);
+        const bool accepted = c.said.empty();
+        EXPECT_EQ(d.result() == QDialog::Accepted, accepted);
+        EXPECT_EQ(d.isVisible(), !accepted);
         EXPECT_EQ(d.ArenaFileName, c.typed);
-        if (c.accepted)
-            EXPECT_TRUE(boxes.boxes.empty());
-        else {
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_EQ(boxes.boxes[0].text, "File does not exist. Please check the path to the file.");
-            EXPECT_EQ(boxes.boxes[0].kind, platform::BoxKind::Message);
+        if (accepted) {
+            EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
+            continue;
         }
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].kind, c.kind);
+        for (const std::string& part : c.said)
+            EXPECT_NE(boxes.boxes[0].text.find(part), std::string::npos) << boxes.Texts();
     }
 }
 
