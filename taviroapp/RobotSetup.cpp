@@ -93,6 +93,7 @@ TRobotSetupForm::TRobotSetupForm(QWidget* owner)
     NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, sensorsLeft, {}, 49);
     SetEditInactive(*NSensorsBox, true);
     NSensorsBox->setFocusPolicy(Qt::ClickFocus);
+    NSensorsBox->setReadOnly(true);  // the robot always has its three sensors
     SensorRangeBox = Row(sensors, "SensorRangeBox", "Range:", "0.25", 46, sensorsLeft, "[m]", 49);
 
     auto* panel = new QFrame(sensors);

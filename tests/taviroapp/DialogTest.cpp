@@ -317,6 +317,15 @@ TEST_F(RobotDialog, OpensWithTheParametersInTheirFormats)
     EXPECT_EQ(d.SensorOpeningTrackBar->value(), 40);
 }
 
+TEST_F(RobotDialog, NumberOfSensorsTakesNoTyping)
+{
+    EXPECT_TRUE(d.NSensorsBox->isReadOnly());
+    QTest::mouseClick(d.NSensorsBox, Qt::LeftButton);
+    QTest::keyClicks(d.NSensorsBox, "5");
+    QTest::keyClick(d.NSensorsBox, Qt::Key_Backspace);
+    EXPECT_EQ(d.NSensorsBox->text(), "3");
+}
+
 TEST_F(RobotDialog, TrackBarRoundsAndLimitsTheOpeningAngle)
 {
     const std::pair<double, int> cases[] = {{0.7, 40}, {0.1, 20}, {2.0, 60}, {25 * Pi / 180, 25}, {0.4, 23}};
