@@ -116,6 +116,9 @@ private:
     bool WaitingInPause_ = false;
     bool RunFailed_ = false;
     int Evaluated_ = 0;
+    // The best fitness evaluated in this run; none before its first evaluation.
+    bool HasBest_ = false;
+    double Best_ = 0.0;
 };
 
 // The individual as a robot; anything else is a broken contract.
