@@ -53,8 +53,8 @@ void TExperimentSetupForm::SetStaticEnvironment(bool isStatic)
 
 void TExperimentSetupForm::SetObstacleVelocities(double minVelocity, double maxVelocity)
 {
-    edtObstacleMinVelocity->setText(ToQ(platform::Format("%.2f", minVelocity)));
-    edtObstacleMaxVelocity->setText(ToQ(platform::Format("%.2f", maxVelocity)));
+    ShowFloat(*edtObstacleMinVelocity, minVelocity, "%.2f");
+    ShowFloat(*edtObstacleMaxVelocity, maxVelocity, "%.2f");
 }
 
 void TExperimentSetupForm::rgEnvironmentTypeClick()
@@ -63,8 +63,11 @@ void TExperimentSetupForm::rgEnvironmentTypeClick()
     ObstacleGroupBox->setEnabled(!isStatic);
     SetEditInactive(*edtObstacleMinVelocity, isStatic);
     SetEditInactive(*edtObstacleMaxVelocity, isStatic);
-    edtObstacleMinVelocity->setText(ToQ(platform::Format("%.1f", 0.0)));
-    edtObstacleMaxVelocity->setText(ToQ(isStatic ? platform::Format("%.1f", 0.0) : platform::Format("%.2f", 0.05)));
+    ShowFloat(*edtObstacleMinVelocity, 0.0, "%.1f");
+    if (isStatic)
+        ShowFloat(*edtObstacleMaxVelocity, 0.0, "%.1f");
+    else
+        ShowFloat(*edtObstacleMaxVelocity, 0.05, "%.2f");
 }
 
 void TExperimentSetupForm::btnOKClick()

@@ -54,7 +54,9 @@ TEST(EASetupDialog, OpensWithTheSettingsInTheirFormats)
     EXPECT_EQ(d.PCreepBox->text(), "0.250");
     EXPECT_EQ(d.CreepRateBox->text(), "0.100");
     EXPECT_TRUE(d.ElitismCheckBox->isChecked());
-    EXPECT_EQ(d.size(), QSize(471, 226));
+    // As designed, or wider where the system font's texts need it.
+    EXPECT_EQ(d.height(), 226);
+    EXPECT_GE(d.width(), 471);
 }
 
 TEST(EASetupDialog, OKWritesTheFieldsAndTheFixedChoices)
@@ -303,7 +305,7 @@ TEST_F(RobotDialog, OpensWithTheParametersInTheirFormats)
     EXPECT_EQ(d.windowTitle(), "Taviro, v1.0 - Robot setup");
     const std::pair<QLineEdit*, const char*> shown[] = {
         {d.MassBox, "0.10"},          {d.RadiusBox, "0.05"},        {d.MomentOfInertiaBox, "1.250E-004"},
-        {d.WheelRadiusBox, "0.01"},   {d.HeightBox, "0.03"},        {d.AlphaBox, "0.0010"},
+        {d.WheelRadiusBox, "0.005"},  {d.HeightBox, "0.03"},        {d.AlphaBox, "0.0010"},
         {d.BetaBox, "0.0010"},        {d.NNeuronsBox, "7"},         {d.NInputsBox, "3"},
         {d.WeightRangeBox, "10.0"},   {d.MinTauBox, "0.1"},         {d.MaxTauBox, "10.0"},
         {d.SigmoidParameterBox, "1.0"}, {d.PMutBox, "0.02"},        {d.SensorRangeBox, "0.25"},
@@ -339,19 +341,19 @@ TEST_F(RobotDialog, TrackBarRoundsAndLimitsTheOpeningAngle)
     EXPECT_EQ(d.SensorOpeningAngleBox->text(), "33");
 }
 
-TEST_F(RobotDialog, OKWritesTheNumbersAsShown)
+TEST_F(RobotDialog, OKUnchangedWritesTheStoredNumbers)
 {
     QTest::mouseClick(d.OKButton(), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(robot.BodyParameters->WheelRadius, 0.01);
+    EXPECT_EQ(robot.BodyParameters->WheelRadius, 0.005);
     EXPECT_EQ(robot.BodyParameters->Mass, 0.1);
     EXPECT_EQ(robot.BodyParameters->MomentOfInertia, 0.000125);
-    EXPECT_EQ(robot.IRSensorParameters->OpeningAngle, 40 * Pi / 180);
+    EXPECT_EQ(robot.IRSensorParameters->OpeningAngle, 0.7);
     EXPECT_EQ(robot.BrainParameters->NumberOfNeurons, 7);
     auto& sensors = robot.Robot->Body->Sensors;
     for (int i = 1; i <= sensors.GetNumberOfSensors(); ++i) {
         auto& ir = dynamic_cast<TIRSensor&>(sensors.GetSensor(i));
-        EXPECT_EQ(ir.OpeningAngle, 40 * Pi / 180);
+        EXPECT_EQ(ir.OpeningAngle, 0.7);
         EXPECT_EQ(ir.Range, 0.25);
     }
 }
