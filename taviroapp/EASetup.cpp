@@ -12,6 +12,7 @@
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 #include "taviroapp/SizeLimits.h"
+#include "taviroapp/TypedValues.h"
 
 namespace taviro {
 
@@ -113,6 +114,10 @@ void TEASetupForm::OKButtonClick()
     const double creepRate = ReadFloat(*CreepRateBox, "Creep rate");
     CheckPopulationSize(populationSize);
     CheckTournamentSize(tournamentSize);
+    CheckRange(winnerProbability, WinnerProbabilityRange);
+    CheckRange(mutationRate, MutationRateRange);
+    CheckRange(creepProbability, CreepProbabilityRange);
+    CheckRange(creepRate, CreepRateRange);
 
     TEAParameters& p = *EAParameters;
     p.PopulationSize = populationSize;

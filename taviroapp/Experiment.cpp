@@ -17,9 +17,11 @@
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "scene3d/GLSceneViewer.h"
+#include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/SingleRNNBrain.h"
 #include "taviroapp/FormSupport.h"
 #include "taviroapp/SizeLimits.h"
+#include "taviroapp/TypedValues.h"
 #include "viewer/TextureFiles.h"
 
 namespace taviro {
@@ -32,9 +34,6 @@ namespace {
 // thousand simulation steps. Passes then take at most a twentieth of the run.
 constexpr std::uint32_t PumpIntervalMs = 20;
 constexpr double MaxPumpShare = 0.05;
-
-// More steps than this per evaluation would keep the window busy for hours.
-constexpr double MaxStepsPerEvaluation = 1e9;
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, int top, bool enabled)
 {
@@ -185,16 +184,11 @@ void TExperimentForm::FreeView() { Viewer.reset(); }
 
 TRobotSimulationParameters TExperimentForm::ReadRunParameters() const
 {
+    PLATFORM_ASSERT(TemplateRobot != nullptr && BrainParameters != nullptr);
     TRobotSimulationParameters p;
     p.MaximumTime = ReadFloat(*SimulationTimeBox, "Simulation time");
     p.TimeStep = ReadFloat(*TimeStepBox, "Time step");
-    if (!(p.TimeStep > 0))
-        throw platform::Exception("Time step: " + FromQ(TimeStepBox->text())
-                                  + " s is not above 0; an evaluation could never end.");
-    if (p.MaximumTime / p.TimeStep > MaxStepsPerEvaluation)
-        throw platform::Exception("Simulation time and time step: " + FromQ(SimulationTimeBox->text())
-                                  + " s in steps of " + FromQ(TimeStepBox->text())
-                                  + " s are more than 10^9 steps per evaluation.");
+    CheckRunTimes(p, *BrainParameters, dynamic_cast<const TDifferentiallySteeredBody*>(TemplateRobot->Body.get()));
     return p;
 }
 
@@ -298,7 +292,7 @@ void TExperimentForm::RunGenerations(const TRobotSimulationParameters& parameter
             if (!HasBest_ || robot.Fitness > Best_) {
                 Best_ = robot.Fitness;
                 HasBest_ = true;
-                MaxLabel->setText(ToQ(platform::Format("Maximum fitness: %.3f", Best_)));
+                MaxLabel->setText(NumberCaption(*MaxLabel, "Maximum fitness: ", Best_, "%.3f"));
             }
         }
         if (OnGenerationEvaluated)
@@ -374,7 +368,8 @@ void TExperimentForm::EndRun()
 
 void TExperimentForm::ShowAverageFitness()
 {
-    AverageLabel->setText(ToQ(platform::Format("Average fitness: %.3f", EA->Population().GetAverageFitness())));
+    AverageLabel->setText(
+        NumberCaption(*AverageLabel, "Average fitness: ", EA->Population().GetAverageFitness(), "%.3f"));
 }
 
 void TExperimentForm::PauseButtonClick()

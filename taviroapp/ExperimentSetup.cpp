@@ -8,6 +8,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
+#include "taviroapp/TypedValues.h"
 
 namespace taviro {
 
@@ -74,6 +75,7 @@ void TExperimentSetupForm::btnOKClick()
 {
     const double minVelocity = ReadFloat(*edtObstacleMinVelocity, "Minimum velocity");
     const double maxVelocity = ReadFloat(*edtObstacleMaxVelocity, "Maximum velocity");
+    CheckMinMax(minVelocity, MinVelocityRange, maxVelocity, MaxVelocityRange);
     ObstacleMinVelocity = minVelocity;
     ObstacleMaxVelocity = maxVelocity;
     StaticEnvironment = StaticItem->isChecked();

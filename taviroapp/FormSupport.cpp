@@ -101,6 +101,15 @@ bool IsExistingFile(const std::string& fileName)
     return !fileName.empty() && std::filesystem::is_regular_file(std::filesystem::path(fileName), error);
 }
 
+QString NumberCaption(const QLabel& label, const std::string& caption, double value, std::string_view format)
+{
+    const auto fits = [&](const QString& text) { return label.fontMetrics().horizontalAdvance(text) <= label.width(); };
+    QString text = ToQ(caption + platform::Format(format, value));
+    for (int decimals = 3; decimals >= 0 && !fits(text); --decimals)
+        text = ToQ(caption + platform::Format("%." + std::to_string(decimals) + "e", value));
+    return text;
+}
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QString& name)
 {
     auto* label = new QLabel(text, parent);

@@ -51,6 +51,11 @@ void WidenFor(QLineEdit& box, const QString& text);
 // A file that exists as a regular file (a folder does not count).
 bool IsExistingFile(const std::string& fileName);
 
+// The caption followed by the number in its designed format; where that is
+// wider than the label, the number in exponent form with as many decimals as
+// fit, so the label never cuts a number.
+QString NumberCaption(const QLabel& label, const std::string& caption, double value, std::string_view format);
+
 // A label at a designed position, sized to its text.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QString& name = {});
 // The left of a column of edit boxes after labels starting at labelLeft: the

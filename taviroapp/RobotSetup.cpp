@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 #include "taviroapp/SizeLimits.h"
+#include "taviroapp/TypedValues.h"
 
 namespace taviro {
 
@@ -39,8 +41,6 @@ QGroupBox* Group(QWidget* parent, const QString& title, int left, int width)
     group->setGeometry(left, 8, width, 225);
     return group;
 }
-
-void Refuse(const std::string& text) { throw platform::Exception(text); }
 
 }  // namespace
 
@@ -190,17 +190,16 @@ TRobotSetupForm::Values TRobotSetupForm::ReadValues() const
     v.SigmoidParameter = ReadFloat(*SigmoidParameterBox, "Sigmoid parameter");
     v.MutationRate = ReadFloat(*PMutBox, "Parametric mutation rate");
     CheckNumberOfNeurons(v.NumberOfNeurons);
-    // Divisors of the run: anything not above 0 would turn it into non-numbers.
-    if (!(v.Mass > 0))
-        Refuse("Mass: the mass must be above 0 kg.");
-    if (!(v.MomentOfInertia > 0))
-        Refuse("Moment of inertia: the moment of inertia must be above 0 kg m^2.");
-    if (!(v.WheelRadius > 0))
-        Refuse("Wheel radius: the wheel radius must be above 0 m.");
-    if (!(v.MinTimeConstant > 0))
-        Refuse("Minimum time constant: the minimum time constant must be above 0 s.");
-    if (v.MaxTimeConstant < v.MinTimeConstant)
-        Refuse("Maximum time constant: the maximum time constant must not be below the minimum.");
+    CheckRange(v.Mass, MassRange);
+    CheckRange(v.MomentOfInertia, MomentOfInertiaRange);
+    CheckRange(v.WheelRadius, WheelRadiusRange);
+    CheckRange(v.Height, HeightRange);
+    CheckRange(v.Alpha, AlphaRange);
+    CheckRange(v.Beta, BetaRange);
+    CheckRange(v.WeightRange, WeightRangeRange);
+    CheckMinMax(v.MinTimeConstant, MinTimeConstantRange, v.MaxTimeConstant, MaxTimeConstantRange);
+    CheckRange(v.SigmoidParameter, SigmoidParameterRange);
+    CheckRange(v.Range, SensorRangeRange);
     return v;
 }
 

@@ -268,7 +268,7 @@ TEST_F(RunWindow, BadTimeBoxesAreRefusedBeforeAnythingChanges)
     // clang-format off
     const Case cases[] = {
         {"abc", "0.01", "Simulation time"}, {"20", "0", "Time step"},   {"20", "-0.5", "Time step"},
-        {"20", "1e-9", "10^9"},             {"20.0", "", "Time step"},  {"1e300", "1e-300", "10^9"},
+        {"20", "1e-9", "10^9"},             {"20.0", "", "Time step"},  {"1e300", "1e-300", "Simulation time"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -281,8 +281,8 @@ TEST_F(RunWindow, BadTimeBoxesAreRefusedBeforeAnythingChanges)
         EXPECT_NE(boxes.boxes[0].text.find(c.named), std::string::npos) << boxes.Texts();
         ExpectReady();
     }
-    // Accepted: a maximum time of 0 gives one step.
-    form->SimulationTimeBox->setText("0");
+    // Accepted: a maximum time of one time step gives one step.
+    form->SimulationTimeBox->setText("0.01");
     form->TimeStepBox->setText("0.01");
     boxes.boxes.clear();
     QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
