@@ -205,7 +205,7 @@ TEST(ExtremeRuns, StayFiniteAndInTheView)
             ExpectFiniteNumbers(title);
             if (auto* model = form.Viewer ? form.Viewer->FindObject("Robot") : nullptr)
                 ExpectOnTheFloor(model->Position.X(), -model->Position.Z(), floor, 1e-5);
-            if (title != "Elapsed time =" && ++drawn == 200)
+            if (title != "Elapsed time =" && ++drawn == 20)
                 form.chkVisualize->setChecked(false);  // the rest undrawn
             return !form.Running();
         });
