@@ -4,7 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/Dialogs.h"
+#include "platform/TextLineReader.h"
+#include "simulation/Arena.h"
 
 namespace taviro {
 
@@ -41,10 +46,21 @@ void TArenaSetupForm::BrowseButtonClick()
 void TArenaSetupForm::btnOKClick()
 {
     ArenaFileName = FromQ(ArenaFileBox->text());
-    if (IsExistingFile(ArenaFileName))
-        accept();
-    else
+    std::error_code error;
+    const auto status = std::filesystem::status(std::filesystem::path(ArenaFileName), error);
+    if (!ArenaFileName.empty() && std::filesystem::is_directory(status)) {
+        platform::ShowMessage(platform::QuotedText(ArenaFileName)
+                              + " is a folder, not a file. Please choose an arena file.");
+        return;
+    }
+    if (!IsExistingFile(ArenaFileName)) {
         platform::ShowMessage("File does not exist. Please check the path to the file.");
+        return;
+    }
+    // Read now, so a broken file is named here, with its line, and not when a
+    // run begins; the reader's error keeps the dialog open.
+    const TArena readable(ArenaFileName);
+    accept();
 }
 
 }  // namespace taviro

@@ -18,7 +18,8 @@ public:
 
     // Starts in the stored file's folder (not the typed one), else in the program's.
     void BrowseButtonClick();
-    // Closes with OK only on an existing file.
+    // Closes with OK only on a file the arena reader accepts; a folder, a
+    // missing file or the reader's error keeps the dialog open.
     void btnOKClick();
 
     std::string ArenaFileName;

@@ -19,7 +19,8 @@ public:
     void SetEAParameters(TEAParameters& parameters);
     void LoadControls();
     // Reads and checks every field, then writes them all; a size below 1 or
-    // above its bound is refused.
+    // above its bound, or a value outside its range (TypedValues.h), is
+    // refused. A box whose text was not changed keeps its stored value.
     void OKButtonClick();
 
     TEAParameters* EAParameters = nullptr;

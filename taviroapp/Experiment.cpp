@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOpenGLWidget>
 #include <QPushButton>
 
 #include <algorithm>
@@ -15,9 +16,12 @@
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "scene3d/GLSceneViewer.h"
+#include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/SingleRNNBrain.h"
 #include "taviroapp/FormSupport.h"
 #include "taviroapp/SizeLimits.h"
+#include "taviroapp/TypedValues.h"
 #include "viewer/TextureFiles.h"
 
 namespace taviro {
@@ -30,9 +34,6 @@ namespace {
 // thousand simulation steps. Passes then take at most a twentieth of the run.
 constexpr std::uint32_t PumpIntervalMs = 20;
 constexpr double MaxPumpShare = 0.05;
-
-// More steps than this per evaluation would keep the window busy for hours.
-constexpr double MaxStepsPerEvaluation = 1e9;
 
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text, int top, bool enabled)
 {
@@ -127,6 +128,16 @@ TExperimentForm::TExperimentForm(QWidget* owner) : QDialog(owner), Run_(this, Pu
     WorldViewPanel->setFrameShape(QFrame::Panel);
     WorldViewPanel->setFrameShadow(QFrame::Raised);
     WorldViewPanel->setGeometry(8, 16 + down, 392, 391);
+    // The window of a 3D view draws through OpenGL. A hidden OpenGL surface
+    // from the start has the native window made that way at once: added by
+    // the first Initialize, the view would make Qt replace the window, which
+    // the desktop then places anew.
+    if (scene3d::TGLSceneViewer::IsOpenGLAvailable()) {
+        auto* surface = new QOpenGLWidget(WorldViewPanel);
+        surface->setObjectName("OpenGLSurface");
+        surface->setGeometry(0, 0, 1, 1);
+        surface->hide();
+    }
 
     setTabOrder(RunEAButton, StopEAButton);
     setTabOrder(StopEAButton, EvaluateBestButton);
@@ -173,16 +184,11 @@ void TExperimentForm::FreeView() { Viewer.reset(); }
 
 TRobotSimulationParameters TExperimentForm::ReadRunParameters() const
 {
+    PLATFORM_ASSERT(TemplateRobot != nullptr && BrainParameters != nullptr);
     TRobotSimulationParameters p;
     p.MaximumTime = ReadFloat(*SimulationTimeBox, "Simulation time");
     p.TimeStep = ReadFloat(*TimeStepBox, "Time step");
-    if (!(p.TimeStep > 0))
-        throw platform::Exception("Time step: " + FromQ(TimeStepBox->text())
-                                  + " s is not above 0; an evaluation could never end.");
-    if (p.MaximumTime / p.TimeStep > MaxStepsPerEvaluation)
-        throw platform::Exception("Simulation time and time step: " + FromQ(SimulationTimeBox->text())
-                                  + " s in steps of " + FromQ(TimeStepBox->text())
-                                  + " s are more than 10^9 steps per evaluation.");
+    CheckRunTimes(p, *BrainParameters, dynamic_cast<const TDifferentiallySteeredBody*>(TemplateRobot->Body.get()));
     return p;
 }
 
@@ -228,6 +234,10 @@ void TExperimentForm::InitializeButtonClick()
         TimeStepBox->setEnabled(true);
         throw;
     }
+    // The figures of the previous run go with its population.
+    MaxLabel->setText("Maximum fitness:");
+    AverageLabel->setText("Average fitness:");
+    EvaluatedLabel->setText("Evaluated individuals:");
     InitializeButton->setEnabled(false);
     RunEAButton->setEnabled(true);
 }
@@ -244,6 +254,7 @@ void TExperimentForm::RunEAButtonClick()
     PauseButton->setEnabled(true);
     VisualizationGroupBox->setTitle("Elapsed time =");
     Evaluated_ = 0;
+    HasBest_ = false;
     RunFailed_ = false;
 
     platform::RunControl::Scope scope(Run_);
@@ -261,7 +272,6 @@ void TExperimentForm::RunGenerations(const TRobotSimulationParameters& parameter
     // window shows the run at once and a Stop pressed with Run EA lands in it.
     bool first = true;
     do {
-        double best = EA->Generation() < 1 ? 0.0 : EA->Population().GetMaximumFitness();
         const int count = EA->Population().GetNumberOfIndividuals();
         for (int i = 1; i <= count; ++i) {
             Run_.Pump(first);
@@ -278,9 +288,11 @@ void TExperimentForm::RunGenerations(const TRobotSimulationParameters& parameter
                 return;
             ++Evaluated_;
             EvaluatedLabel->setText(ToQ(platform::Format("Evaluated individuals: %d", Evaluated_)));
-            if (robot.Fitness > best) {
-                best = robot.Fitness;
-                MaxLabel->setText(ToQ(platform::Format("Maximum fitness: %.3f", best)));
+            // The best of the run so far, whatever its value, from the first evaluation on.
+            if (!HasBest_ || robot.Fitness > Best_) {
+                Best_ = robot.Fitness;
+                HasBest_ = true;
+                MaxLabel->setText(NumberCaption(*MaxLabel, "Maximum fitness: ", Best_, "%.3f"));
             }
         }
         if (OnGenerationEvaluated)
@@ -356,7 +368,8 @@ void TExperimentForm::EndRun()
 
 void TExperimentForm::ShowAverageFitness()
 {
-    AverageLabel->setText(ToQ(platform::Format("Average fitness: %.3f", EA->Population().GetAverageFitness())));
+    AverageLabel->setText(
+        NumberCaption(*AverageLabel, "Average fitness: ", EA->Population().GetAverageFitness(), "%.3f"));
 }
 
 void TExperimentForm::PauseButtonClick()

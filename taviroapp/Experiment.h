@@ -99,7 +99,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The two time boxes, checked so that an evaluation can run and end.
+    // The two time boxes, checked against their ranges and the robot's time
+    // constants so that an evaluation can run, end and stay finite.
     TRobotSimulationParameters ReadRunParameters() const;
     void RunGenerations(const TRobotSimulationParameters& parameters);
     // Resets the robot and the arena for one evaluation as the run does it.
@@ -116,6 +117,9 @@ private:
     bool WaitingInPause_ = false;
     bool RunFailed_ = false;
     int Evaluated_ = 0;
+    // The best fitness evaluated in this run; none before its first evaluation.
+    bool HasBest_ = false;
+    double Best_ = 0.0;
 };
 
 // The individual as a robot; anything else is a broken contract.

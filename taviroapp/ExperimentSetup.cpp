@@ -8,6 +8,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
+#include "taviroapp/TypedValues.h"
 
 namespace taviro {
 
@@ -53,8 +54,8 @@ void TExperimentSetupForm::SetStaticEnvironment(bool isStatic)
 
 void TExperimentSetupForm::SetObstacleVelocities(double minVelocity, double maxVelocity)
 {
-    edtObstacleMinVelocity->setText(ToQ(platform::Format("%.2f", minVelocity)));
-    edtObstacleMaxVelocity->setText(ToQ(platform::Format("%.2f", maxVelocity)));
+    ShowFloat(*edtObstacleMinVelocity, minVelocity, "%.2f");
+    ShowFloat(*edtObstacleMaxVelocity, maxVelocity, "%.2f");
 }
 
 void TExperimentSetupForm::rgEnvironmentTypeClick()
@@ -63,14 +64,18 @@ void TExperimentSetupForm::rgEnvironmentTypeClick()
     ObstacleGroupBox->setEnabled(!isStatic);
     SetEditInactive(*edtObstacleMinVelocity, isStatic);
     SetEditInactive(*edtObstacleMaxVelocity, isStatic);
-    edtObstacleMinVelocity->setText(ToQ(platform::Format("%.1f", 0.0)));
-    edtObstacleMaxVelocity->setText(ToQ(isStatic ? platform::Format("%.1f", 0.0) : platform::Format("%.2f", 0.05)));
+    ShowFloat(*edtObstacleMinVelocity, 0.0, "%.1f");
+    if (isStatic)
+        ShowFloat(*edtObstacleMaxVelocity, 0.0, "%.1f");
+    else
+        ShowFloat(*edtObstacleMaxVelocity, 0.05, "%.2f");
 }
 
 void TExperimentSetupForm::btnOKClick()
 {
     const double minVelocity = ReadFloat(*edtObstacleMinVelocity, "Minimum velocity");
     const double maxVelocity = ReadFloat(*edtObstacleMaxVelocity, "Maximum velocity");
+    CheckMinMax(minVelocity, MinVelocityRange, maxVelocity, MaxVelocityRange);
     ObstacleMinVelocity = minVelocity;
     ObstacleMaxVelocity = maxVelocity;
     StaticEnvironment = StaticItem->isChecked();

@@ -16,11 +16,13 @@ public:
 
     // Selects the environment type and sets the edits to its texts.
     void SetStaticEnvironment(bool isStatic);
-    // Shows the velocities (m/s) with "%.2f".
+    // Shows the velocities (m/s) with "%.2f", or whole where that rounds them.
     void SetObstacleVelocities(double minVelocity, double maxVelocity);
 
     void rgEnvironmentTypeClick();
-    // Reads both velocities; a bad one leaves the dialog open and the fields as they were.
+    // Reads both velocities (a box not changed keeps its stored value); a bad
+    // one, one outside its range or a maximum below the minimum leaves the
+    // dialog open and the fields as they were.
     void btnOKClick();
 
     double ObstacleMinVelocity = 0.0;  // m/s

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QVariant>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,8 +24,51 @@ QFont FormFont()
     return font;
 }
 
+namespace {
+
+// Where a box keeps the stored value it shows, and the text it showed it with.
+constexpr const char* StoredValueProperty = "taviroStoredValue";
+constexpr const char* StoredTextProperty = "taviroStoredText";
+
+// Left and right of the text: the frame and two pixels of margin each.
+int TextMargins(const QLineEdit& box)
+{
+    return 2 * box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) + 4;
+}
+
+}  // namespace
+
+void ShowFloat(QLineEdit& box, double value, std::string_view format)
+{
+    QString text = ToQ(platform::Format(format, value));
+    double shown = 0;
+    if (!platform::TryStrToFloat(FromQ(text), shown) || shown != value) {
+        const QString whole = ToQ(platform::FloatToStrExact(value));
+        if (TextFits(box, whole))
+            text = whole;
+    }
+    box.setText(text);
+    RememberValue(box, value);
+}
+
+void RememberValue(QLineEdit& box, double value)
+{
+    box.setProperty(StoredValueProperty, value);
+    box.setProperty(StoredTextProperty, box.text());
+}
+
+std::optional<double> UnchangedValue(const QLineEdit& box)
+{
+    const QVariant value = box.property(StoredValueProperty);
+    if (!value.isValid() || box.property(StoredTextProperty).toString() != box.text())
+        return std::nullopt;
+    return value.toDouble();
+}
+
 double ReadFloat(const QLineEdit& box, const std::string& field)
 {
+    if (const std::optional<double> stored = UnchangedValue(box))
+        return *stored;
     try {
         return platform::StrToFloat(FromQ(box.text()));
     } catch (const platform::EConvertError& e) {
@@ -40,10 +85,29 @@ int ReadInt(const QLineEdit& box, const std::string& field)
     }
 }
 
+bool TextFits(const QLineEdit& box, const QString& text)
+{
+    return box.fontMetrics().horizontalAdvance(text) <= box.width() - TextMargins(box);
+}
+
+void WidenFor(QLineEdit& box, const QString& text)
+{
+    box.resize(std::max(box.width(), box.fontMetrics().horizontalAdvance(text) + TextMargins(box)), box.height());
+}
+
 bool IsExistingFile(const std::string& fileName)
 {
     std::error_code error;
     return !fileName.empty() && std::filesystem::is_regular_file(std::filesystem::path(fileName), error);
+}
+
+QString NumberCaption(const QLabel& label, const std::string& caption, double value, std::string_view format)
+{
+    const auto fits = [&](const QString& text) { return label.fontMetrics().horizontalAdvance(text) <= label.width(); };
+    QString text = ToQ(caption + platform::Format(format, value));
+    for (int decimals = 3; decimals >= 0 && !fits(text); --decimals)
+        text = ToQ(caption + platform::Format("%." + std::to_string(decimals) + "e", value));
+    return text;
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QString& name)
@@ -96,15 +160,22 @@ TSetupDialog::TSetupDialog(QWidget* owner, const QString& formName, const QStrin
     setObjectName(formName);
     setWindowTitle("Taviro, v1.0 - " + title);
     setFont(FormFont());
-    setFixedSize(clientWidth, clientHeight);
     Cancel_ = new QPushButton("Cancel", this);
     Cancel_->setObjectName(cancelName);
-    Cancel_->setGeometry(clientWidth - 2 * 83, clientHeight - 33, 75, 25);
     Ok_ = new QPushButton("OK", this);
     Ok_->setObjectName(okName);
-    Ok_->setGeometry(clientWidth - 83, clientHeight - 33, 75, 25);
     Ok_->setDefault(true);
+    setFixedHeight(clientHeight);
+    SetClientWidth(clientWidth);
     connect(Cancel_, &QPushButton::clicked, this, platform::Guarded([this] { reject(); }));
+}
+
+void TSetupDialog::SetClientWidth(int clientWidth)
+{
+    setFixedWidth(clientWidth);
+    const int top = height() - 33;
+    Cancel_->setGeometry(clientWidth - 2 * 83, top, 75, 25);
+    Ok_->setGeometry(clientWidth - 83, top, 75, 25);
 }
 
 }  // namespace taviro

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class QLabel;
 class QLineEdit;
@@ -24,13 +26,35 @@ QFont FormFont();
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 inline std::string FromQ(const QString& text) { return text.toStdString(); }
 
-// The number typed into an edit box; a bad text raises platform::EConvertError
-// that names the field.
+// Shows a stored number in its designed format. Where that format would show
+// another number (0.004 as "0.00") and the box has room for the number whole,
+// the whole number instead. The box remembers the number: while its text stays
+// the one shown, the box gives the number back exactly (ReadFloat).
+void ShowFloat(QLineEdit& box, double value, std::string_view format);
+// The box's current text stands for this stored value (in whatever unit the
+// caller reads it in) until the text changes.
+void RememberValue(QLineEdit& box, double value);
+// The remembered value while the text is the one it was shown with.
+std::optional<double> UnchangedValue(const QLineEdit& box);
+
+// The number in an edit box: the stored one while the person has not changed
+// its text, else the typed one; a bad text raises platform::EConvertError that
+// names the field.
 double ReadFloat(const QLineEdit& box, const std::string& field);
 int ReadInt(const QLineEdit& box, const std::string& field);
 
+// The text is shown whole between the box's frame and its margins.
+bool TextFits(const QLineEdit& box, const QString& text);
+// Widens the box, where needed, to show the text whole.
+void WidenFor(QLineEdit& box, const QString& text);
+
 // A file that exists as a regular file (a folder does not count).
 bool IsExistingFile(const std::string& fileName);
+
+// The caption followed by the number in its designed format; where that is
+// wider than the label, the number in exponent form with as many decimals as
+// fit, so the label never cuts a number.
+QString NumberCaption(const QLabel& label, const std::string& caption, double value, std::string_view format);
 
 // A label at a designed position, sized to its text.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, const QString& name = {});
@@ -60,6 +84,8 @@ public:
 
     QPushButton* OKButton() const { return Ok_; }
     QPushButton* CancelButton() const { return Cancel_; }
+    // A client area wider than designed, where the system font's texts need it.
+    void SetClientWidth(int clientWidth);
 
 private:
     QPushButton* Ok_;

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 #include "taviroapp/SizeLimits.h"
+#include "taviroapp/TypedValues.h"
 
 namespace taviro {
 
@@ -39,8 +41,6 @@ QGroupBox* Group(QWidget* parent, const QString& title, int left, int width)
     group->setGeometry(left, 8, width, 225);
     return group;
 }
-
-void Refuse(const std::string& text) { throw platform::Exception(text); }
 
 }  // namespace
 
@@ -93,6 +93,7 @@ TRobotSetupForm::TRobotSetupForm(QWidget* owner)
     NSensorsBox = Row(sensors, "NSensorsBox", "Number of sensors:", "3", 20, sensorsLeft, {}, 49);
     SetEditInactive(*NSensorsBox, true);
     NSensorsBox->setFocusPolicy(Qt::ClickFocus);
+    NSensorsBox->setReadOnly(true);  // the robot always has its three sensors
     SensorRangeBox = Row(sensors, "SensorRangeBox", "Range:", "0.25", 46, sensorsLeft, "[m]", 49);
 
     auto* panel = new QFrame(sensors);
@@ -128,7 +129,7 @@ void TRobotSetupForm::SensorOpeningTrackBarChange()
 void TRobotSetupForm::SetIRSensorParameters(TIRSensorParameters& parameters)
 {
     IRSensorParameters = &parameters;
-    SensorRangeBox->setText(ToQ(platform::Format("%.2f", parameters.Range)));
+    ShowFloat(*SensorRangeBox, parameters.Range, "%.2f");
     // Whole degrees within the bar's range; limited before rounding, which
     // gives the same position for every finite angle.
     double degrees = parameters.OpeningAngle * 180 / Pi;
@@ -137,6 +138,9 @@ void TRobotSetupForm::SetIRSensorParameters(TIRSensorParameters& parameters)
     degrees = std::max(std::min(degrees, 60.0), 20.0);
     SensorOpeningTrackBar->setValue(static_cast<int>(platform::Round(degrees)));
     SensorOpeningTrackBarChange();
+    // The box shows whole degrees; the angle stays as stored (radians) until
+    // the bar is moved.
+    RememberValue(*SensorOpeningAngleBox, parameters.OpeningAngle);
 }
 
 void TRobotSetupForm::SetBrainParameters(TSingleRNNBrainParameters& parameters)
@@ -144,23 +148,23 @@ void TRobotSetupForm::SetBrainParameters(TSingleRNNBrainParameters& parameters)
     BrainParameters = &parameters;
     NNeuronsBox->setText(ToQ(platform::Format("%d", parameters.NumberOfNeurons)));
     NInputsBox->setText(ToQ(platform::Format("%d", parameters.NumberOfInputs)));
-    WeightRangeBox->setText(ToQ(platform::Format("%.1f", parameters.WeightRange)));
-    MinTauBox->setText(ToQ(platform::Format("%.1f", parameters.MinTimeConstant)));
-    MaxTauBox->setText(ToQ(platform::Format("%.1f", parameters.MaxTimeConstant)));
-    SigmoidParameterBox->setText(ToQ(platform::Format("%.1f", parameters.SigmoidParameter)));
-    PMutBox->setText(ToQ(platform::Format("%.2f", parameters.MutationRate)));
+    ShowFloat(*WeightRangeBox, parameters.WeightRange, "%.1f");
+    ShowFloat(*MinTauBox, parameters.MinTimeConstant, "%.1f");
+    ShowFloat(*MaxTauBox, parameters.MaxTimeConstant, "%.1f");
+    ShowFloat(*SigmoidParameterBox, parameters.SigmoidParameter, "%.1f");
+    ShowFloat(*PMutBox, parameters.MutationRate, "%.2f");
 }
 
 void TRobotSetupForm::SetBodyParameters(TDifferentiallySteeredBodyParameters& parameters)
 {
     BodyParameters = &parameters;
-    MassBox->setText(ToQ(platform::Format("%.2f", parameters.Mass)));
-    RadiusBox->setText(ToQ(platform::Format("%.2f", parameters.Radius)));
-    MomentOfInertiaBox->setText(ToQ(platform::Format("%.3e", parameters.MomentOfInertia)));
-    WheelRadiusBox->setText(ToQ(platform::Format("%.2f", parameters.WheelRadius)));
-    HeightBox->setText(ToQ(platform::Format("%.2f", parameters.Height)));
-    AlphaBox->setText(ToQ(platform::Format("%.4f", parameters.Alpha)));
-    BetaBox->setText(ToQ(platform::Format("%.4f", parameters.Beta)));
+    ShowFloat(*MassBox, parameters.Mass, "%.2f");
+    ShowFloat(*RadiusBox, parameters.Radius, "%.2f");
+    ShowFloat(*MomentOfInertiaBox, parameters.MomentOfInertia, "%.3e");
+    ShowFloat(*WheelRadiusBox, parameters.WheelRadius, "%.2f");
+    ShowFloat(*HeightBox, parameters.Height, "%.2f");
+    ShowFloat(*AlphaBox, parameters.Alpha, "%.4f");
+    ShowFloat(*BetaBox, parameters.Beta, "%.4f");
 }
 
 TRobotSetupForm::Values TRobotSetupForm::ReadValues() const
@@ -174,7 +178,10 @@ TRobotSetupForm::Values TRobotSetupForm::ReadValues() const
     v.Alpha = ReadFloat(*AlphaBox, "Alpha");
     v.Beta = ReadFloat(*BetaBox, "Beta");
     v.Range = ReadFloat(*SensorRangeBox, "Range");
-    v.OpeningAngle = ReadFloat(*SensorOpeningAngleBox, "Opening angle") * Pi / 180;
+    if (const std::optional<double> stored = UnchangedValue(*SensorOpeningAngleBox))
+        v.OpeningAngle = *stored;
+    else
+        v.OpeningAngle = ReadFloat(*SensorOpeningAngleBox, "Opening angle") * Pi / 180;
     v.NumberOfInputs = ReadInt(*NInputsBox, "Number of inputs");
     v.NumberOfNeurons = ReadInt(*NNeuronsBox, "Number of neurons");
     v.WeightRange = ReadFloat(*WeightRangeBox, "Weight range");
@@ -183,17 +190,16 @@ TRobotSetupForm::Values TRobotSetupForm::ReadValues() const
     v.SigmoidParameter = ReadFloat(*SigmoidParameterBox, "Sigmoid parameter");
     v.MutationRate = ReadFloat(*PMutBox, "Parametric mutation rate");
     CheckNumberOfNeurons(v.NumberOfNeurons);
-    // Divisors of the run: anything not above 0 would turn it into non-numbers.
-    if (!(v.Mass > 0))
-        Refuse("Mass: the mass must be above 0 kg.");
-    if (!(v.MomentOfInertia > 0))
-        Refuse("Moment of inertia: the moment of inertia must be above 0 kg m^2.");
-    if (!(v.WheelRadius > 0))
-        Refuse("Wheel radius: the wheel radius must be above 0 m.");
-    if (!(v.MinTimeConstant > 0))
-        Refuse("Minimum time constant: the minimum time constant must be above 0 s.");
-    if (v.MaxTimeConstant < v.MinTimeConstant)
-        Refuse("Maximum time constant: the maximum time constant must not be below the minimum.");
+    CheckRange(v.Mass, MassRange);
+    CheckRange(v.MomentOfInertia, MomentOfInertiaRange);
+    CheckRange(v.WheelRadius, WheelRadiusRange);
+    CheckRange(v.Height, HeightRange);
+    CheckRange(v.Alpha, AlphaRange);
+    CheckRange(v.Beta, BetaRange);
+    CheckRange(v.WeightRange, WeightRangeRange);
+    CheckMinMax(v.MinTimeConstant, MinTimeConstantRange, v.MaxTimeConstant, MaxTimeConstantRange);
+    CheckRange(v.SigmoidParameter, SigmoidParameterRange);
+    CheckRange(v.Range, SensorRangeRange);
     return v;
 }
 

@@ -27,8 +27,9 @@ public:
     void SetBrainParameters(TSingleRNNBrainParameters& parameters);
     void SetBodyParameters(TDifferentiallySteeredBodyParameters& parameters);
 
-    // Fewer than two neurons, more than the bound, or a value that would make
-    // the run compute non-numbers, is refused before anything is written.
+    // Fewer than two neurons, more than the bound, or a value outside its range
+    // (TypedValues.h) is refused before anything is written. A box whose text
+    // was not changed keeps its stored value.
     void btnOKClick();
     void SensorOpeningTrackBarChange();
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
@@ -51,8 +52,8 @@ Outcome WalkTheRoad(const TEAParameters& parameters, const TRobot& templateRobot
     p.TimeStep = 0.01;
     int evaluated = 0;
     std::string maxLabel = "Maximum fitness:";
+    std::optional<double> best;  // of the run, from its first evaluation on
     for (int generation = 0; generation < 2; ++generation) {
-        double best = ea.Generation() < 1 ? 0.0 : ea.Population().GetMaximumFitness();
         out.fitness.emplace_back();
         for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i) {
             TRobotSimulation s;
@@ -68,9 +69,9 @@ Outcome WalkTheRoad(const TEAParameters& parameters, const TRobot& templateRobot
                 s.Step();
             while (!s.Finished);
             ++evaluated;
-            if (robot.Fitness > best) {
+            if (!best || robot.Fitness > *best) {
                 best = robot.Fitness;
-                maxLabel = platform::Format("Maximum fitness: %.3f", best);
+                maxLabel = platform::Format("Maximum fitness: %.3f", *best);
             }
             out.fitness.back().push_back(robot.Fitness);
         }

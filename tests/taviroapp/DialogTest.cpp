@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "platform/Dialogs.h"
@@ -53,7 +54,9 @@ TEST(EASetupDialog, OpensWithTheSettingsInTheirFormats)
     EXPECT_EQ(d.PCreepBox->text(), "0.250");
     EXPECT_EQ(d.CreepRateBox->text(), "0.100");
     EXPECT_TRUE(d.ElitismCheckBox->isChecked());
-    EXPECT_EQ(d.size(), QSize(471, 226));
+    // As designed, or wider where the system font's texts need it.
+    EXPECT_EQ(d.height(), 226);
+    EXPECT_GE(d.width(), 471);
 }
 
 TEST(EASetupDialog, OKWritesTheFieldsAndTheFixedChoices)
@@ -213,16 +216,27 @@ TEST(ExperimentSetupDialog, OKTakesTheVelocitiesAndABadOneKeepsItOpen)
 
 // ---- Arena dialog
 
-TEST(ArenaSetupDialog, OKOnlyOnAnExistingFile)
+TEST(ArenaSetupDialog, OKOnlyOnAnArenaTheReaderAccepts)
 {
     TempFolder folder;
-    const std::string file = folder.File("a.txt");
-    WriteFile(file, "");
+    const std::string good = folder.File("good.txt");
+    std::filesystem::copy_file(SampleArena(), good);
+    const std::string broken = folder.File("broken.txt");
+    WriteFile(broken, "object Post1: TCylinderZ\n  Radius = wide\nend\n");
+    const std::string missing = folder.File("missing.txt");
     struct Case {
         std::string typed;
-        bool accepted;
+        platform::BoxKind kind;         // of the refusal
+        std::vector<std::string> said;  // parts of the refusal; none where accepted
     };
-    const Case cases[] = {{file, true}, {folder.File("missing.txt"), false}, {folder.path.string(), false}};
+    const Case cases[] = {
+        {good, platform::BoxKind::Message, {}},
+        {missing, platform::BoxKind::Message, {"File does not exist. Please check the path to the file."}},
+        {folder.path.string(),
+         platform::BoxKind::Message,
+         {"\"" + folder.path.string() + "\" is a folder, not a file. Please choose an arena file."}},
+        {broken, platform::BoxKind::Error, {broken, "line 2", "wide"}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         BoxRecorder boxes;
@@ -231,16 +245,18 @@ TEST(ArenaSetupDialog, OKOnlyOnAnExistingFile)
         d.show();
         d.ArenaFileBox->setText(QString::fromStdString(c.typed));
         QTest::mouseClick(d.OKButton(), Qt::LeftButton);
-        EXPECT_EQ(d.result() == QDialog::Accepted, c.accepted);
-        EXPECT_EQ(d.isVisible(), !c.accepted);
+        const bool accepted = c.said.empty();
+        EXPECT_EQ(d.result() == QDialog::Accepted, accepted);
+        EXPECT_EQ(d.isVisible(), !accepted);
         EXPECT_EQ(d.ArenaFileName, c.typed);
-        if (c.accepted)
-            EXPECT_TRUE(boxes.boxes.empty());
-        else {
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_EQ(boxes.boxes[0].text, "File does not exist. Please check the path to the file.");
-            EXPECT_EQ(boxes.boxes[0].kind, platform::BoxKind::Message);
+        if (accepted) {
+            EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
+            continue;
         }
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].kind, c.kind);
+        for (const std::string& part : c.said)
+            EXPECT_NE(boxes.boxes[0].text.find(part), std::string::npos) << boxes.Texts();
     }
 }
 
@@ -289,7 +305,7 @@ TEST_F(RobotDialog, OpensWithTheParametersInTheirFormats)
     EXPECT_EQ(d.windowTitle(), "Taviro, v1.0 - Robot setup");
     const std::pair<QLineEdit*, const char*> shown[] = {
         {d.MassBox, "0.10"},          {d.RadiusBox, "0.05"},        {d.MomentOfInertiaBox, "1.250E-004"},
-        {d.WheelRadiusBox, "0.01"},   {d.HeightBox, "0.03"},        {d.AlphaBox, "0.0010"},
+        {d.WheelRadiusBox, "0.005"},  {d.HeightBox, "0.03"},        {d.AlphaBox, "0.0010"},
         {d.BetaBox, "0.0010"},        {d.NNeuronsBox, "7"},         {d.NInputsBox, "3"},
         {d.WeightRangeBox, "10.0"},   {d.MinTauBox, "0.1"},         {d.MaxTauBox, "10.0"},
         {d.SigmoidParameterBox, "1.0"}, {d.PMutBox, "0.02"},        {d.SensorRangeBox, "0.25"},
@@ -301,6 +317,15 @@ TEST_F(RobotDialog, OpensWithTheParametersInTheirFormats)
     EXPECT_FALSE(d.RadiusBox->isEnabled());
     EXPECT_FALSE(d.PMutBox->isVisible());
     EXPECT_EQ(d.SensorOpeningTrackBar->value(), 40);
+}
+
+TEST_F(RobotDialog, NumberOfSensorsTakesNoTyping)
+{
+    EXPECT_TRUE(d.NSensorsBox->isReadOnly());
+    QTest::mouseClick(d.NSensorsBox, Qt::LeftButton);
+    QTest::keyClicks(d.NSensorsBox, "5");
+    QTest::keyClick(d.NSensorsBox, Qt::Key_Backspace);
+    EXPECT_EQ(d.NSensorsBox->text(), "3");
 }
 
 TEST_F(RobotDialog, TrackBarRoundsAndLimitsTheOpeningAngle)
@@ -316,19 +341,19 @@ TEST_F(RobotDialog, TrackBarRoundsAndLimitsTheOpeningAngle)
     EXPECT_EQ(d.SensorOpeningAngleBox->text(), "33");
 }
 
-TEST_F(RobotDialog, OKWritesTheNumbersAsShown)
+TEST_F(RobotDialog, OKUnchangedWritesTheStoredNumbers)
 {
     QTest::mouseClick(d.OKButton(), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(robot.BodyParameters->WheelRadius, 0.01);
+    EXPECT_EQ(robot.BodyParameters->WheelRadius, 0.005);
     EXPECT_EQ(robot.BodyParameters->Mass, 0.1);
     EXPECT_EQ(robot.BodyParameters->MomentOfInertia, 0.000125);
-    EXPECT_EQ(robot.IRSensorParameters->OpeningAngle, 40 * Pi / 180);
+    EXPECT_EQ(robot.IRSensorParameters->OpeningAngle, 0.7);
     EXPECT_EQ(robot.BrainParameters->NumberOfNeurons, 7);
     auto& sensors = robot.Robot->Body->Sensors;
     for (int i = 1; i <= sensors.GetNumberOfSensors(); ++i) {
         auto& ir = dynamic_cast<TIRSensor&>(sensors.GetSensor(i));
-        EXPECT_EQ(ir.OpeningAngle, 40 * Pi / 180);
+        EXPECT_EQ(ir.OpeningAngle, 0.7);
         EXPECT_EQ(ir.Range, 0.25);
     }
 }

@@ -124,6 +124,38 @@ TEST(Layout, EveryTextAndValueIsWholeInEveryWindow)
              d->SetEAParameters(*main.EAParameters);
              return std::unique_ptr<QWidget>(std::move(d));
          }},
+        {"robot setup, stored values shown whole",
+         [](TMainForm& main) {
+             main.BodyParameters->Mass = 0.004;
+             main.BodyParameters->Height = 0.0333;
+             main.BodyParameters->Alpha = 0.00125;
+             main.BrainParameters->MinTimeConstant = 0.0004;
+             main.BrainParameters->MaxTimeConstant = 1000.25;
+             main.IRSensorParameters->Range = 0.125;
+             auto d = std::make_unique<TRobotSetupForm>(&main);
+             d->SetTemplateRobot(*main.TemplateRobot);
+             d->SetIRSensorParameters(*main.IRSensorParameters);
+             d->SetBrainParameters(*main.BrainParameters);
+             d->SetBodyParameters(*main.BodyParameters);
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
+        {"algorithm setup, stored values shown whole",
+         [](TMainForm& main) {
+             main.EAParameters->MutationRate = 0.0004;
+             main.EAParameters->CreepProbability = 0.00001;
+             main.EAParameters->TournamentSelectionProbability = 0.0625;
+             main.EAParameters->CreepRate = 0.125;
+             auto d = std::make_unique<TEASetupForm>(&main);
+             d->SetEAParameters(*main.EAParameters);
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
+        {"experiment setup, stored values shown whole",
+         [](TMainForm& main) {
+             auto d = std::make_unique<TExperimentSetupForm>(&main);
+             d->SetStaticEnvironment(false);
+             d->SetObstacleVelocities(0.0625, 9.875);
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
         {"about box", [](TMainForm& main) { return std::unique_ptr<QWidget>(std::make_unique<TAboutForm>(&main)); }},
         {"run window, ready",
          [](TMainForm& main) { return std::unique_ptr<QWidget>(std::make_unique<TExperimentForm>(&main)); }},

@@ -293,6 +293,35 @@ TEST(MainForm, ArenaMarkGoesWhenTheFileIsNoLongerThere)
     EXPECT_FALSE(main.Arena1->isChecked());
 }
 
+// A file the arena reader refuses keeps the dialog open with the reader's
+// message; cancelled then, the arena set before stays set.
+TEST(MainForm, ABrokenArenaIsRefusedAndThePreviousOneStays)
+{
+    TempFolder folder;
+    const std::string broken = folder.File("broken.txt");
+    WriteFile(broken, "object Post1: TCylinderZ\n  Radius = wide\nend\n");
+    BoxRecorder boxes;
+    TMainForm main;
+    main.show();
+    ConfirmArena(main, SampleArena());
+    ASSERT_TRUE(main.ArenaIsSet);
+    bool stayedOpen = false;
+    OnModal<TArenaSetupForm>([&](TArenaSetupForm& d) {
+        d.ArenaFileBox->setText(QString::fromStdString(broken));
+        QTest::mouseClick(d.OKButton(), Qt::LeftButton);
+        stayedOpen = d.isVisible();
+        if (d.isVisible())
+            QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
+    });
+    main.Arena1->trigger();
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find(broken + "\", line 2"), std::string::npos) << boxes.Texts();
+    EXPECT_EQ(main.ArenaFileName, SampleArena());
+    EXPECT_TRUE(main.ArenaIsSet);
+    EXPECT_TRUE(main.Arena1->isChecked());
+}
+
 TEST(MainForm, AVanishedArenaFileIsNamedAndNoRunWindowStays)
 {
     TempFolder folder;

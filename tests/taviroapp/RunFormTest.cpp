@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/NumberText.h"
@@ -189,6 +190,74 @@ TEST_F(RunWindow, StopAtOnceRunsOneGenerationAndEnterPressesNothing)
     EXPECT_NE(form->Arena, nullptr);  // stays loaded
 }
 
+// After every evaluation the label shows the best fitness of the run so far,
+// also where it is 0 or lower than a previous run's; Initialize clears what
+// the previous run showed.
+TEST_F(RunWindow, MaximumFitnessIsTheRunsBestEvaluatedSoFar)
+{
+    ea.UseElitism = false;  // the best need not be carried into the next generation
+    struct Seen {
+        std::vector<double> fitness;         // every evaluation of the run, in order
+        std::vector<std::string> maxLabels;  // after each generation's evaluations
+    };
+    const auto run = [&](int generations) {
+        Seen seen;
+        form->OnGenerationEvaluated = [&](const TEA& evaluated) {
+            for (int i = 1; i <= evaluated.Population().GetNumberOfIndividuals(); ++i)
+                seen.fitness.push_back(evaluated.Population().GetVal(i).Fitness);
+            seen.maxLabels.push_back(Text(form->MaxLabel));
+            if (static_cast<int>(seen.maxLabels.size()) == generations)
+                QTest::mouseClick(form->StopEAButton, Qt::LeftButton);
+        };
+        QTest::mouseClick(form->RunEAButton, Qt::LeftButton);
+        return seen;
+    };
+    const auto expectCleared = [&] {
+        EXPECT_EQ(Text(form->MaxLabel), "Maximum fitness:");
+        EXPECT_EQ(Text(form->AverageLabel), "Average fitness:");
+        EXPECT_EQ(Text(form->EvaluatedLabel), "Evaluated individuals:");
+    };
+
+    QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
+    expectCleared();
+    const Seen first = run(3);
+    ASSERT_EQ(first.maxLabels.size(), 3u);
+    double best = 0;
+    for (std::size_t g = 0; g < 3; ++g) {
+        const auto end = first.fitness.begin() + static_cast<std::ptrdiff_t>((g + 1) * 4);
+        best = *std::max_element(first.fitness.begin(), end);
+        EXPECT_EQ(first.maxLabels[g], platform::Format("Maximum fitness: %.3f", best)) << g;
+    }
+    ASSERT_GT(best, 0.0);
+
+    // Brains of zero weights never move: every fitness of the next run is 0.
+    robot.BrainParameters->WeightRange = 0;
+    QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
+    expectCleared();
+    const Seen second = run(1);
+    EXPECT_EQ(second.fitness, std::vector<double>(4, 0.0));
+    EXPECT_EQ(second.maxLabels, std::vector<std::string>{"Maximum fitness: 0.000"});
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
+}
+
+// The window keeps its place on the screen and its native window when the
+// first Initialize puts the 3D view into it.
+TEST_F(RunWindow, InitializeKeepsThePlaceAndTheNativeWindow)
+{
+    form->move(120, 90);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QPoint place = form->pos();
+    const QRect frame = form->frameGeometry();
+    const WId window = form->winId();
+    QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
+    ASSERT_NE(form->Viewer, nullptr) << boxes.Texts();
+    QTest::qWait(200);  // whatever the window system does with a new window, it has done
+    EXPECT_EQ(form->winId(), window);
+    EXPECT_EQ(form->pos(), place);
+    EXPECT_EQ(form->frameGeometry(), frame);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(RunWindow, BadTimeBoxesAreRefusedBeforeAnythingChanges)
 {
     struct Case {
@@ -199,7 +268,7 @@ TEST_F(RunWindow, BadTimeBoxesAreRefusedBeforeAnythingChanges)
     // clang-format off
     const Case cases[] = {
         {"abc", "0.01", "Simulation time"}, {"20", "0", "Time step"},   {"20", "-0.5", "Time step"},
-        {"20", "1e-9", "10^9"},             {"20.0", "", "Time step"},  {"1e300", "1e-300", "10^9"},
+        {"20", "1e-9", "10^9"},             {"20.0", "", "Time step"},  {"1e300", "1e-300", "Simulation time"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -212,8 +281,8 @@ TEST_F(RunWindow, BadTimeBoxesAreRefusedBeforeAnythingChanges)
         EXPECT_NE(boxes.boxes[0].text.find(c.named), std::string::npos) << boxes.Texts();
         ExpectReady();
     }
-    // Accepted: a maximum time of 0 gives one step.
-    form->SimulationTimeBox->setText("0");
+    // Accepted: a maximum time of one time step gives one step.
+    form->SimulationTimeBox->setText("0.01");
     form->TimeStepBox->setText("0.01");
     boxes.boxes.clear();
     QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
