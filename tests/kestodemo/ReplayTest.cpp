@@ -128,6 +128,69 @@ TEST_F(Replay, RobotFileOfTheFirstPause)
     EXPECT_EQ(form->WorldViewGroupBox->title(), "Elapsed time = 0.04");
 }
 
+// A seeded run's replay writes exactly these bytes: the file's format and
+// every number in it stay as they are whatever the way it is written.
+TEST_F(Replay, RobotFileOfASeededRunByteForByte)
+{
+    auto form = SmallForm();
+    form->CoefficientRangeBox->setText("3.0");
+    form->MaximumSimulationTimeBox->setText("0.1");
+    form->show();
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    form->InspectButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_EQ(ReadText(work + "/" + RunFolderName() + "/Robot_Gen_0.txt"), R"x((*
+U1 (MoveForward) = -1.514485 - 1.957988*x1 + 1.932424*x2 - 2.132993*x1^2 - 0.833097*x1*x2 + 1.373046*x2^2
+U2 (AvoidObstacle) = 0.295970 + 0.666070*x1 - 1.733855*x2 - 0.624766*x1^2 - 2.231570*x1*x2 - 0.005829*x2^2
+U3 (Charge) = 0.026665 + 0.232972*x1 - 1.391793*x2 + 0.325452*x1^2 + 1.229810*x1*x2 + 2.406221*x2^2
+Generation: 1
+Fitness: 0.01
+Distance traveled:      0.010
+Termination event: maximum time reached
+*)
+
+U = {
+{0.000, 1.79098482755944,-1.44371376140043,1.04109275853261},
+{0.010, 1.79004917946688,-1.4433646592311,1.04040872513706},
+{0.020, 1.78911364121797,-1.44301555752807,1.03972488423915},
+{0.030, 1.78817821281272,-1.44266645629133,1.03904123583888},
+{0.040, 1.78724289425113,-1.44231735552089,1.03835777993625},
+{0.050, 1.7863076855332,-1.44196825521674,1.03767451653126},
+{0.060, 1.78537258665894,-1.44161915537889,1.03699144562391},
+{0.070, 1.78443759762833,-1.44127005600734,1.0363085672142},
+{0.080, 1.78350271844138,-1.44092095710208,1.03562588130213},
+{0.090, 1.78256794909808,-1.44057185866312,1.0349433878877}
+};
+
+PosAngle = {
+{0.000, -0.5990, 1.6000, 0.0000},
+{0.010, -0.5980, 1.6000, 0.0000},
+{0.020, -0.5970, 1.6000, 0.0000},
+{0.030, -0.5960, 1.6000, 0.0000},
+{0.040, -0.5950, 1.6000, 0.0000},
+{0.050, -0.5940, 1.6000, 0.0000},
+{0.060, -0.5930, 1.6000, 0.0000},
+{0.070, -0.5920, 1.6000, 0.0000},
+{0.080, -0.5910, 1.6000, 0.0000},
+{0.090, -0.5900, 1.6000, 0.0000}
+};
+
+BatteryLevel = {
+{0.000, 1.000},
+{0.010, 1.000},
+{0.020, 0.999},
+{0.030, 0.999},
+{0.040, 0.999},
+{0.050, 0.999},
+{0.060, 0.999},
+{0.070, 0.998},
+{0.080, 0.998},
+{0.090, 0.998}
+};
+)x");
+}
+
 TEST_F(Replay, RunsNoFasterThanSimulatedTime)
 {
     auto form = PausedForm("0.3");
