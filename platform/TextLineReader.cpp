@@ -6,8 +6,8 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 }
 
-TTextLineReader::TTextLineReader(std::istream& in, std::size_t maxLineLength)
-    : In_(in), MaxLineLength_(maxLineLength), Buffer_(kChunk)
+TTextLineReader::TTextLineReader(std::istream& in, std::size_t maxLineLength, TCtrlZ ctrlZ)
+    : In_(in), MaxLineLength_(maxLineLength), CtrlZEndsText_(ctrlZ == TCtrlZ::EndsText), Buffer_(kChunk)
 {
 }
 
@@ -46,7 +46,7 @@ bool TTextLineReader::ReadLine(std::string& line)
         const char* begin = Buffer_.data() + Pos_;
         const char* end = Buffer_.data() + End_;
         const char* p = begin;
-        while (p != end && *p != '\r' && *p != '\n' && *p != '\x1A')
+        while (p != end && *p != '\r' && *p != '\n' && !(*p == '\x1A' && CtrlZEndsText_))
             ++p;
         const auto length = static_cast<std::size_t>(p - begin);
         if (line.size() + length > MaxLineLength_) {
