@@ -14,13 +14,7 @@ using namespace kesto;
 
 namespace {
 
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kestotest::ReadFile;
 
 TEST(ResultItem, CloseMathematicaList)
 {
