@@ -25,6 +25,7 @@
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/TextLineReader.h"
 
 namespace kestodemo {
 
@@ -72,11 +73,18 @@ QLineEdit* AddBoxRow(QGridLayout& grid, QWidget* parent, const char* label, cons
     return box;
 }
 
+// The robot stands on the arena's floor and wraps at its edges: an arena
+// without one is no place for it.
 std::unique_ptr<kesto::TArena> LoadArena(const std::string& path)
 {
     if (path.empty())
         throw platform::EFileError("Arena file: no file is named.");
-    return std::make_unique<kesto::TArena>(path);
+    auto arena = std::make_unique<kesto::TArena>(path);
+    taviro::TFloorBounds floor;
+    if (!arena->GetFloorBounds(floor))
+        throw platform::EFileError("Arena file " + platform::QuotedText(path)
+                                   + " has no floor: the robot needs a TBasicFloor to stand on.");
+    return arena;
 }
 
 // The robot must start on the arena's floor.

@@ -249,6 +249,7 @@ TEST_F(Run, CloseDuringARunPausesAndClosesAfterTheGeneration)
 TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
 {
     WriteText(program + "/Broken.txt", "this is no robot\n");
+    WriteText(program + "/Empty.txt", "");
     WriteText(program + "/Nul.txt", std::string("ab\0cd = 1\n", 10));
     std::string offTheFloor = ReadText(program + "/" + SampleRobot());
     const std::string pose = "start_pose = -0.6 1.6 0";
@@ -261,6 +262,9 @@ TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
         std::string named;
     } table[] = {
         {"Missing.txt", SampleRobot(), program + "/Missing.txt"},
+        // Without a floor the robot has nothing to stand on.
+        {"Empty.txt", SampleRobot(), "Arena file \"" + program + "/Empty.txt\" has no floor"},
+        {SampleRobot(), SampleRobot(), "Arena file \"" + program + "/" + SampleRobot() + "\" has no floor"},
         {"", SampleRobot(), "Arena file"},
         {SampleArena(), "Broken.txt", program + "/Broken.txt"},
         {SampleArena(), "", "Robot file"},
