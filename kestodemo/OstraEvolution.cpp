@@ -73,12 +73,22 @@ QLineEdit* AddBoxRow(QGridLayout& grid, QWidget* parent, const char* label, cons
     return box;
 }
 
+// A file name with a control character names no file a person means: a NUL
+// would even cut it, and the rest could name another file.
+void RefuseControlCharacters(const char* file, const std::string& path)
+{
+    if (platform::FindControlCharacter(path) != std::string::npos)
+        throw platform::EFileError(std::string(file) + " " + platform::QuotedText(path)
+                                   + ": its name holds a control character.");
+}
+
 // The robot stands on the arena's floor and wraps at its edges: an arena
 // without one is no place for it.
 std::unique_ptr<kesto::TArena> LoadArena(const std::string& path)
 {
     if (path.empty())
         throw platform::EFileError("Arena file: no file is named.");
+    RefuseControlCharacters("Arena file", path);
     auto arena = std::make_unique<kesto::TArena>(path);
     taviro::TFloorBounds floor;
     if (!arena->GetFloorBounds(floor))
@@ -92,6 +102,7 @@ std::unique_ptr<kesto::TRobot> LoadRobot(const std::string& path, const kesto::T
 {
     if (path.empty())
         throw platform::EFileError("Robot file: no file is named.");
+    RefuseControlCharacters("Robot file", path);
     auto robot = std::make_unique<kesto::TRobot>();
     robot->LoadFromFile(path, &arena);
     return robot;
@@ -345,16 +356,29 @@ void TOstraEvolutionForm::InitializeForm()
 
 void TOstraEvolutionForm::LoadSetup()
 {
-    const std::optional<TSetupPaths> paths = ReadSetupFile(ProgramFolder());
-    if (!paths)
+    const std::string folder = ProgramFolder();
+    std::optional<TSetupLines> lines = ReadSetupFile(folder);
+    if (!lines)
         return;
-    ArenaFileNameBox->setText(QString::fromStdString(paths->ArenaFileName));
-    RobotFileNameBox->setText(QString::fromStdString(paths->RobotFileName));
+    // Kept first: a file the window refuses is written back as it was.
+    SetupAsRead = std::move(lines);
+    BoxesAsRead = {ArenaFileNameBox->text(), RobotFileNameBox->text()};
+    const TSetupPaths paths = SetupPaths(*SetupAsRead, SetupFilePath(folder));
+    ArenaFileNameBox->setText(QString::fromStdString(paths.ArenaFileName));
+    RobotFileNameBox->setText(QString::fromStdString(paths.RobotFileName));
+    BoxesAsRead = {ArenaFileNameBox->text(), RobotFileNameBox->text()};
 }
 
 void TOstraEvolutionForm::SaveSetup()
 {
-    WriteSetupFile(ProgramFolder(), {Text(ArenaFileNameBox), Text(RobotFileNameBox)});
+    TSetupLines kept;
+    if (SetupAsRead) {
+        if (ArenaFileNameBox->text() == BoxesAsRead.first)
+            kept.Arena = SetupAsRead->Arena;
+        if (RobotFileNameBox->text() == BoxesAsRead.second)
+            kept.Robot = SetupAsRead->Robot;
+    }
+    WriteSetupFile(ProgramFolder(), {Text(ArenaFileNameBox), Text(RobotFileNameBox)}, kept);
 }
 
 void TOstraEvolutionForm::Browse(QLineEdit& box)

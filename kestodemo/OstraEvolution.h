@@ -3,13 +3,17 @@
 // robot's behavioural organiser, and replays the best robot in a 3D view
 // (OstraReplay.cpp). It keeps all of its state itself.
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "kestodemo/EvolutionSettings.h"
 #include "kestodemo/KestoRobotSimulation.h"
+#include "kestodemo/SetupFile.h"
 #include "kestolib/Kesto.h"
 #include "platform/RunLoop.h"
 
@@ -143,6 +147,11 @@ private:
     void PrepareViewer();
     bool StartRecordingIfAsked();
     void EndRecording();
+
+    // setup.txt's lines and the boxes' texts as they were read: a box left as
+    // it was writes its line back byte for byte.
+    std::optional<TSetupLines> SetupAsRead;
+    std::pair<QString, QString> BoxesAsRead;
 
     platform::RunControl Control{this};
     bool Recording = false;

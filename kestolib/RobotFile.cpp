@@ -210,12 +210,9 @@ private:
     // character left in a name, a comment or between numbers is refused too.
     void RefuseControlCharacters(const std::string& line) const
     {
-        const auto control = std::find_if(line.begin(), line.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return (byte < 0x20 && c != '\t') || byte == 0x7F;
-        });
-        if (control != line.end())
-            Fail(platform::QuotedText(line) + " holds a control character, " + platform::QuotedText({&*control, 1})
+        const std::size_t at = platform::FindControlCharacter(line, true);
+        if (at != std::string::npos)
+            Fail(platform::QuotedText(line) + " holds a control character, " + platform::QuotedText(line.substr(at, 1))
                  + ".");
     }
 

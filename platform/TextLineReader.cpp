@@ -4,7 +4,9 @@ namespace platform {
 
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
-}
+
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+}  // namespace
 
 TTextLineReader::TTextLineReader(std::istream& in, std::size_t maxLineLength, TCtrlZ ctrlZ)
     : In_(in), MaxLineLength_(maxLineLength), CtrlZEndsText_(ctrlZ == TCtrlZ::EndsText), Buffer_(kChunk)
@@ -76,6 +78,14 @@ bool TTextLineReader::ReadLine(std::string& line)
     return true;
 }
 
+std::size_t FindControlCharacter(std::string_view text, bool tabIsBlank)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (IsControl(static_cast<unsigned char>(text[i])) && !(tabIsBlank && text[i] == '\t'))
+            return i;
+    return std::string_view::npos;
+}
+
 std::string QuotedText(std::string_view text)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
@@ -84,7 +94,7 @@ std::string QuotedText(std::string_view text)
     quoted += '"';
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (IsControl(byte)) {
             quoted += "\\x";
             quoted += Hex[byte >> 4];
             quoted += Hex[byte & 0xF];

@@ -55,4 +55,8 @@ private:
 // as it is.
 std::string QuotedText(std::string_view text);
 
+// Where the text's first control character (one that QuotedText escapes) is,
+// or npos; a tab counts too unless it is taken for a blank.
+std::size_t FindControlCharacter(std::string_view text, bool tabIsBlank = false);
+
 }  // namespace platform

@@ -266,6 +266,10 @@ TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
         {"Empty.txt", SampleRobot(), "Arena file \"" + program + "/Empty.txt\" has no floor"},
         {SampleRobot(), SampleRobot(), "Arena file \"" + program + "/" + SampleRobot() + "\" has no floor"},
         {"", SampleRobot(), "Arena file"},
+        // A NUL would cut the name, and the rest would name the sample.
+        {SampleArena() + std::string(1, '\0') + "x", SampleRobot(),
+         "Arena file \"" + program + "/KestoArena.txt\\x00x\": its name holds a control character."},
+        {SampleArena(), SampleRobot() + "\x01", "Robot file \"" + program + "/ExplorationRobot.txt\\x01\": its name"},
         {SampleArena(), "Broken.txt", program + "/Broken.txt"},
         {SampleArena(), "", "Robot file"},
         {SampleArena(), "Nul.txt", program + "/Nul.txt\", line 1: unknown key \"ab\\x00cd\"."},
