@@ -204,6 +204,7 @@ void TOstraEvolutionForm::BuildControls()
     fileGroup("Arena", "ArenaGroupBox", "ArenaFileNameBox", "BrowseArenaButton", ArenaFileNameBox, BrowseArenaButton);
     fileGroup("Robot", "RobotGroupBox", "RobotFileNameBox", "BrowseRobotButton", RobotFileNameBox, BrowseRobotButton);
     top->addWidget(setup);
+    SetupGroups.push_back(setup);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(4);
@@ -243,6 +244,7 @@ void TOstraEvolutionForm::BuildControls()
     TimeStepBox = AddBoxRow(*experimentGrid, experiment, "Time step:", "TimeStepBox", "0.01");
 
     auto [genome, genomeGrid] = boxGroup("Genome setup:", "GenomeSetupGroupBox");
+    SetupGroups.insert(SetupGroups.end(), {ea, experiment, genome});
     PolynomialDegreeBox = AddBoxRow(*genomeGrid, genome, "Polynomial degree:", "PolynomialDegreeBox", "2");
     CoefficientRangeBox = AddBoxRow(*genomeGrid, genome, "Coefficient range:", "CoefficientRangeBox", "3.0");
 
@@ -335,6 +337,10 @@ void TOstraEvolutionForm::SetButtons(bool initialize, bool run, bool pause, bool
     InspectButton->setEnabled(inspect);
     EndButton->setEnabled(end);
     CloseButton->setEnabled(close);
+    // From Initialize to End the run holds the set-up: the boxes show the
+    // values in use, and no file dialog stops the run.
+    for (QWidget* group : SetupGroups)
+        group->setEnabled(EA == nullptr);
 }
 
 void TOstraEvolutionForm::EnterPaused()
@@ -432,6 +438,18 @@ void TOstraEvolutionForm::done(int result)
         DeferCloseForRun();
         return;
     }
+    // A run is never thrown away: its summary is written as End writes it.
+    // When that fails the window stays open with the run, and says why.
+    if (EA) {
+        std::string written;
+        try {
+            written = EndRun();
+        } catch (...) {
+            platform::ShowCurrentException(std::current_exception());
+            return;
+        }
+        platform::ShowMessage("The run's summary was written to " + written);
+    }
     // A setup file that cannot be written is reported; the window closes all the same.
     platform::Guard([this] { SaveSetup(); });
     QDialog::done(result);
@@ -509,6 +527,8 @@ void TOstraEvolutionForm::InitializeButtonClick()
     TemplateRobot = std::move(templateRobot);
     SimulationParameters = std::move(parameters);
     EA = std::move(ea);
+    EA->SetBreedingPoll([this] { Control.Pump(); });
+    NextIndividual = 1;
     BestFitness = InitialBestFitness;
     BestRobot.reset();
     RecordAVI = false;
@@ -557,8 +577,9 @@ void TOstraEvolutionForm::RunButtonClick()
         SetStatus("Running");
         Control.Pump(true);
         try {
+            // A close request presses Pause too: both act after the individual.
             while (!PauseRequested)
-                EvaluateGeneration();
+                EvaluateNextIndividual();
         } catch (...) {
             error = std::current_exception();
             Simulation.reset();
@@ -578,42 +599,70 @@ void TOstraEvolutionForm::PauseButtonClick()
 
 void TOstraEvolutionForm::EvaluateGeneration()
 {
-    kesto::TPopulation& population = EA->Population;
-    const int count = population.GetNumberOfIndividuals();
-    for (int i = 1; i <= count; ++i) {
-        IndividualBox->setText(QString::number(i));
-        Simulation = std::make_unique<TKestoRobotSimulation>();
-        Simulation->SetParameters(*SimulationParameters);
-        Simulation->SetArena(Arena.get());
-        kesto::TRobot& individual = AsRobot(population.GetVal(i));
-        individual.PrepareForSimulation();
-        individual.CompletePreparation();
-        Simulation->SetAgent(&individual);
-        Simulation->SetupCollisionManager();
-        do {
-            Simulation->Step();
-            Control.Pump();
-        } while (!Simulation->Finished);
-        if (individual.Fitness > BestFitness) {
-            BestFitness = individual.Fitness;
-            MaxFitnessBox->setText(QString::fromStdString(platform::Format("%.3f", BestFitness)));
-            BestRobot = std::make_unique<kesto::TRobot>(individual);
-        }
-        Simulation.reset();
+    do
+        EvaluateNextIndividual();
+    while (NextIndividual != 1);
+}
+
+void TOstraEvolutionForm::EvaluateNextIndividual()
+{
+    const int count = EA->Population.GetNumberOfIndividuals();
+    if (NextIndividual <= count) {
+        EvaluateIndividual(NextIndividual);
+        ++NextIndividual;
     }
+    if (NextIndividual > count)
+        EndGeneration();
+}
+
+void TOstraEvolutionForm::EvaluateIndividual(int i)
+{
+    IndividualBox->setText(QString::number(i));
+    Simulation = std::make_unique<TKestoRobotSimulation>();
+    Simulation->SetParameters(*SimulationParameters);
+    Simulation->SetArena(Arena.get());
+    kesto::TRobot& individual = AsRobot(EA->Population.GetVal(i));
+    individual.PrepareForSimulation();
+    individual.CompletePreparation();
+    Simulation->SetAgent(&individual);
+    Simulation->SetupCollisionManager();
+    do {
+        Simulation->Step();
+        Control.Pump();
+    } while (!Simulation->Finished);
+    if (individual.Fitness > BestFitness) {
+        BestFitness = individual.Fitness;
+        MaxFitnessBox->setText(QString::fromStdString(platform::Format("%.3f", BestFitness)));
+        BestRobot = std::make_unique<kesto::TRobot>(individual);
+    }
+    Simulation.reset();
+}
+
+void TOstraEvolutionForm::EndGeneration()
+{
+    const kesto::TPopulation& population = EA->Population;
     const int generation = EA->Generation;
-    MaxFitnessItem->Add(platform::FormatInvariant("{%d,%.6f},", generation, population.GetMaximumFitness()));
-    AvgFitnessItem->Add(platform::FormatInvariant("{%d,%.6f},", generation, population.GetAverageFitness()));
-    GenerationBox->setText(QString::number(generation + 1));
+    const std::string maxFitness = platform::FormatInvariant("{%d,%.6f},", generation, population.GetMaximumFitness());
+    const std::string avgFitness = platform::FormatInvariant("{%d,%.6f},", generation, population.GetAverageFitness());
+    // The window answers while the generation is bred (the algorithm polls it);
+    // a step that fails leaves the generation evaluated, to be bred again.
     EA->MakeNewGeneration();
+    MaxFitnessItem->Add(maxFitness);
+    AvgFitnessItem->Add(avgFitness);
+    GenerationBox->setText(QString::number(generation + 1));
+    NextIndividual = 1;
 }
 
 // ---- the end of a run
 
 void TOstraEvolutionForm::EndButtonClick()
 {
-    if (!EA)
-        return;
+    if (EA)
+        EndRun();
+}
+
+std::string TOstraEvolutionForm::EndRun()
+{
     // The summary is written from closed copies first: if that fails the run
     // stays as it was and End can be tried again.
     kesto::TResultItem maxFitness = *MaxFitnessItem;
@@ -624,8 +673,8 @@ void TOstraEvolutionForm::EndButtonClick()
     summary.Add(SummaryHeader.get());
     summary.Add(&maxFitness);
     summary.Add(&avgFitness);
-    const std::string folder = MakeRunFolder();
-    summary.WriteToFile(folder + "/RunResultSummary_" + RunTimeStamp + ".txt");
+    const std::string file = MakeRunFolder() + "/RunResultSummary_" + RunTimeStamp + ".txt";
+    summary.WriteToFile(file);
 
     SetButtons(false, false, false, false, false, false);
     GenerationBox->clear();
@@ -637,6 +686,7 @@ void TOstraEvolutionForm::EndButtonClick()
     AvgFitnessItem.reset();
     EA.reset();
     SetButtons(true, false, false, false, false, true);
+    return file;
 }
 
 }  // namespace kestodemo

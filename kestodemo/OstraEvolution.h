@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kestodemo/EvolutionSettings.h"
 #include "kestodemo/KestoRobotSimulation.h"
@@ -58,8 +59,8 @@ public:
     void ShowHUDtext1Click();
     void PopupMenu1Popup();
 
-    // One generation of the run loop: every individual evaluated, the two log
-    // lines, the new generation. Public for the benchmark.
+    // The rest of the generation under evaluation: its individuals evaluated,
+    // the two log lines, the new generation. Public for the benchmark.
     void EvaluateGeneration();
 
     // Controls, named as the window's design names them.
@@ -129,6 +130,14 @@ public slots:
     void reject() override;
 
 private:
+    // One step of the run loop: the next individual evaluated, and after the
+    // last one of a generation its log lines and the new generation.
+    void EvaluateNextIndividual();
+    void EvaluateIndividual(int i);
+    void EndGeneration();
+    // Writes the run's summary into the run folder and ends the run; its full
+    // path. When writing fails the run stays as it was.
+    std::string EndRun();
     void BuildControls();
     QPushButton* MakeButton(QWidget* parent, const char* name, const char* text);
     void SetButtons(bool initialize, bool run, bool pause, bool inspect, bool end, bool close);
@@ -153,6 +162,10 @@ private:
     std::optional<TSetupLines> SetupAsRead;
     std::pair<QString, QString> BoxesAsRead;
 
+    // The next individual of the generation to evaluate, 1-based; past the
+    // last, the generation waits to be bred.
+    int NextIndividual = 1;
+    std::vector<QWidget*> SetupGroups;  // disabled while a run holds the set-up
     platform::RunControl Control{this};
     bool Recording = false;
     bool ViewerShowsArena = false;  // false once Initialize replaced the arena it was built from

@@ -72,6 +72,14 @@ protected:
         EXPECT_TRUE(boxes.empty()) << ErrorTexts();
         return form;
     }
+
+    // A closed window that held a run has written its summary and said where.
+    void ExpectOnlyTheSummaryMessage()
+    {
+        ASSERT_EQ(boxes.size(), 1u) << ErrorTexts();
+        EXPECT_EQ(boxes[0].kind, platform::BoxKind::Message);
+        EXPECT_NE(boxes[0].text.find(RunFolderName() + "/RunResultSummary_"), std::string::npos) << boxes[0].text;
+    }
 };
 
 TEST_F(Replay, RobotFileOfTheFirstPause)
@@ -290,7 +298,7 @@ TEST_F(Replay, CloseDuringAReplayClosesWhenItEnds)
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(fs::exists(program + "/setup.txt"));
-    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+    ExpectOnlyTheSummaryMessage();
 }
 
 TEST_F(Replay, TheViewNeverKeepsAFreedArena)
@@ -345,5 +353,5 @@ TEST_F(Replay, TheLongestAcceptedStepIsWaitedForAndTheReplayReturns)
     EXPECT_TRUE(fs::exists(work + "/" + RunFolderName() + "/Robot_Gen_0.txt"));
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+    ExpectOnlyTheSummaryMessage();
 }
