@@ -108,11 +108,9 @@ public:
     std::unique_ptr<kesto::TResultItem> SummaryHeader;
     std::unique_ptr<kesto::TResultItem> MaxFitnessItem;
     std::unique_ptr<kesto::TResultItem> AvgFitnessItem;
-    std::unique_ptr<kesto::TResultList> InspectionList;
+    // The robot file's header during a replay; its three lists are written
+    // as the replay goes (kesto::TResultListWriter), never held whole.
     std::unique_ptr<kesto::TResultItem> InspectionHeader;
-    std::unique_ptr<kesto::TResultItem> UtilityItem;
-    std::unique_ptr<kesto::TResultItem> PosAngleItem;
-    std::unique_ptr<kesto::TResultItem> BatteryLevelItem;
     double BestFitness = InitialBestFitness;
     std::unique_ptr<kesto::TRobot> BestRobot;
     bool RecordAVI = false;
@@ -155,7 +153,12 @@ private:
     void Replay();
     void PrepareViewer();
     bool StartRecordingIfAsked();
+    // Adds the video's frames up to `frames`, the first a new picture, the
+    // rest repeating it; false when the video failed and has ended.
+    bool AddFramesThrough(std::int64_t frames, std::int64_t& recorded);
     void EndRecording();
+    // The number in the robot file's name.
+    int ReplayedGeneration() const;
 
     // setup.txt's lines and the boxes' texts as they were read: a box left as
     // it was writes its line back byte for byte.
