@@ -300,6 +300,7 @@ void TOstraEvolutionForm::BuildControls()
         if (box->parentWidget() != ArenaFileNameBox->parentWidget()
             && box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
             box->setFixedWidth(60);
+    FitNumberBox(*MaxFitnessBox, 60);
 
     // The 3D area.
     WorldViewGroupBox = new QGroupBox("Elapsed time =", this);
@@ -632,7 +633,7 @@ void TOstraEvolutionForm::EvaluateIndividual(int i)
     } while (!Simulation->Finished);
     if (individual.Fitness > BestFitness) {
         BestFitness = individual.Fitness;
-        MaxFitnessBox->setText(QString::fromStdString(platform::Format("%.3f", BestFitness)));
+        ShowNumber(*MaxFitnessBox, BestFitness, "%.3f");
         BestRobot = std::make_unique<kesto::TRobot>(individual);
     }
     Simulation.reset();

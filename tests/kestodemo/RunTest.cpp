@@ -219,6 +219,34 @@ TEST_F(Run, SetUpIsLockedFromInitializeToEnd)
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();
 }
 
+// A fitness of six whole digits (a fast robot's one long step) is shown
+// whole: in its designed format where that fits, else in exponent form,
+// never with a hidden leading digit.
+TEST_F(Run, MaximumFitnessBoxShowsItsWholeNumber)
+{
+    std::string fast = ReadText(program + "/" + SampleRobot());
+    fast.replace(fast.find("speed = 0.1"), 11, "speed = 10");
+    WriteText(program + "/Fast.txt", fast);
+    auto form = SmallForm();
+    form->RobotFileNameBox->setText("Fast.txt");
+    form->MaximumSimulationTimeBox->setText("42949.673");
+    form->TimeStepBox->setText("42949.673");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_EQ(form->BestFitness, 10 * 42949.673);
+    QLineEdit* box = form->MaxFitnessBox;
+    const std::string text = Text(box);
+    EXPECT_TRUE(text == "429496.730" || text == "4.295E+005") << text;
+    form->repaint();
+    // The character at the box's left edge is the first one: nothing is scrolled away.
+    EXPECT_EQ(box->cursorPositionAt(QPoint(box->contentsRect().left() + 4, box->height() / 2)), 0) << text;
+    const int textWidth = box->fontMetrics().horizontalAdvance(box->text());
+    EXPECT_LE(textWidth, box->contentsRect().width() - 4) << text;
+}
+
 TEST_F(Run, PauseBeforeTheFirstGenerationLeavesNothingToInspect)
 {
     auto form = SmallForm();
