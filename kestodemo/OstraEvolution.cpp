@@ -37,6 +37,9 @@ std::string& ProgramFolderSetting()
     return folder;
 }
 
+// The 3D area's caption before a replay shows its time.
+constexpr const char* ElapsedTimeCaption = "Elapsed time =";
+
 std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
 
 // Files always carry '.' as the decimal point, whatever separator was typed.
@@ -303,7 +306,7 @@ void TOstraEvolutionForm::BuildControls()
     FitNumberBox(*MaxFitnessBox, 60);
 
     // The 3D area.
-    WorldViewGroupBox = new QGroupBox("Elapsed time =", this);
+    WorldViewGroupBox = new QGroupBox(ElapsedTimeCaption, this);
     WorldViewGroupBox->setObjectName("WorldViewGroupBox");
     auto* viewFrame = new QVBoxLayout(WorldViewGroupBox);
     viewFrame->setContentsMargins(5, 5, 5, 5);
@@ -520,9 +523,12 @@ void TOstraEvolutionForm::InitializeButtonClick()
         throw;
     }
 
-    // Nothing below fails.
-    if (Viewer)
+    // Nothing below fails. Nothing of the last run's replay stays in view.
+    if (Viewer) {
         Viewer->SetArena(nullptr);
+        Viewer->HUDText->SetText("");
+    }
+    WorldViewGroupBox->setTitle(ElapsedTimeCaption);
     ViewerShowsArena = false;
     Arena = std::move(arena);
     TemplateRobot = std::move(templateRobot);

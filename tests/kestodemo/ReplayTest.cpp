@@ -520,9 +520,14 @@ TEST_F(Replay, TheViewNeverKeepsAFreedArena)
     form->InspectButton->click();
     ASSERT_NE(form->Viewer, nullptr);
     EXPECT_EQ(form->Viewer->GetArena(), form->Arena.get());
+    EXPECT_EQ(form->WorldViewGroupBox->title(), "Elapsed time = 0.04");
+    EXPECT_EQ(form->Viewer->HUDText->Text(), "Active behavior: MoveForward");
     form->EndButton->click();
     form->InitializeButton->click();  // frees the arena the view was built from
     EXPECT_EQ(form->Viewer->GetArena(), nullptr);
+    // Nothing of the last replay stays on the view of a new run.
+    EXPECT_EQ(form->WorldViewGroupBox->title().toStdString(), "Elapsed time =");
+    EXPECT_EQ(form->Viewer->HUDText->Text(), "");
     RunOneGeneration(*form);
     form->InspectButton->click();
     EXPECT_EQ(form->Viewer->GetArena(), form->Arena.get());
