@@ -147,7 +147,8 @@ private:
     // Makes the run folder in the current folder if it is missing; its full path.
     std::string MakeRunFolder() const;
     void Browse(QLineEdit& box);
-    // A close during a run or replay: pause, close when the handler returns.
+    // A close during a run or replay: a run pauses after its individual, a
+    // replay ends what it shows; the window closes when the handler returns.
     void DeferCloseForRun();
     // The replay's steps; the caller restores the window whatever happens.
     void Replay();
