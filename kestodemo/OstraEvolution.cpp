@@ -303,7 +303,10 @@ void TOstraEvolutionForm::BuildControls()
         if (box->parentWidget() != ArenaFileNameBox->parentWidget()
             && box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
             box->setFixedWidth(60);
+    // The progress boxes in one column, as wide as the fitness needs.
     FitNumberBox(*MaxFitnessBox, 60);
+    GenerationBox->setFixedWidth(MaxFitnessBox->width());
+    IndividualBox->setFixedWidth(MaxFitnessBox->width());
 
     // The 3D area.
     WorldViewGroupBox = new QGroupBox(ElapsedTimeCaption, this);
