@@ -1,10 +1,12 @@
 // kestodemo's setup file reader on any bytes: the paths it gives are single
-// lines, what the program writes back from them reads back the same, and
-// written relative to the program's folder they name the same files.
+// lines without control characters, what the program writes back from them
+// reads back the same, and written relative to the program's folder they name
+// the same files.
 #include "fuzz/FuzzTargets.h"
 
 #include "kestodemo/SetupFile.h"
 #include "platform/Exceptions.h"
+#include "platform/TextLineReader.h"
 
 #include <filesystem>
 #include <string>
@@ -38,13 +40,18 @@ void FuzzSetupFile(const std::uint8_t* data, std::size_t size)
     try {
         paths = kestodemo::ParseSetupText(std::string(reinterpret_cast<const char*>(data), size));
     } catch (const platform::EFileError& e) {
-        // Only a line longer than any path is refused.
-        Expect(std::string(e.what()).find("the line is longer than") != std::string::npos,
-               "a setup file is refused only for a line too long");
+        // Only a line longer than any path, or a path with a control character, is refused.
+        const std::string message = e.what();
+        Expect(message.find("the line is longer than") != std::string::npos
+                   || message.find("holds a control character") != std::string::npos,
+               "a setup file is refused only for a line too long or a control character");
+        Expect(platform::FindControlCharacter(message) == std::string::npos,
+               "a message shows control characters escaped");
         return;
     }
     for (const std::string* p : {&paths.ArenaFileName, &paths.RobotFileName})
-        Expect(p->find_first_of("\r\n") == std::string::npos, "a path is one line");
+        Expect(platform::FindControlCharacter(*p) == std::string::npos,
+               "a path is one line without control characters");
     // Bytes that are no UTF-8 come back as U+FFFD, three bytes each: a path
     // may grow beyond the line limit, and the program refuses to write it.
     if (paths.ArenaFileName.size() <= kestodemo::MaxSetupLineLength

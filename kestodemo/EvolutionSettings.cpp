@@ -65,7 +65,9 @@ TEvolutionSettings ReadEvolutionSettings(const TEvolutionBoxTexts& texts)
     s.MaximumTime = ReadPositiveTime("Maximum simulation time", texts.MaximumSimulationTime);
     s.TimeStep = ReadPositiveTime("Time step", texts.TimeStep);
     if (s.MaximumTime / s.TimeStep > MaxStepsPerEvaluation)
-        Refuse("Time step", "'" + texts.TimeStep + "' makes more than ten million steps per evaluation");
+        Refuse("Time step",
+               "'" + texts.TimeStep + "' makes more than " + platform::FloatToStr(MaxStepsPerEvaluation)
+                   + " steps per evaluation, more than a replay writes to its robot file");
     if (s.TimeStep > s.MaximumTime)
         Refuse("Time step", "'" + texts.TimeStep + "' is longer than the maximum simulation time");
     // A replay waits one step's time per step, counted in 32-bit milliseconds.

@@ -32,8 +32,10 @@ struct TEvolutionSettings {
     double ParametricMutationRate = 0;
 };
 
-// Beyond this a single evaluation would stall the window for minutes.
-constexpr double MaxStepsPerEvaluation = 1e7;
+// Every evaluation can be replayed, and a replay's robot file holds a line of
+// each of its three lists per step: at 100000 steps (1000 s at 0.01 s) it
+// stays below about 10 MB, a file a person can open.
+constexpr double MaxStepsPerEvaluation = 100000;
 constexpr int MaxPolynomialDegree = 10;
 // Coefficients beyond this would only scale the utilities; far beyond it their
 // sums and mutations are no longer numbers.

@@ -25,6 +25,7 @@
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 #include "platform/Random.h"
+#include "platform/TextLineReader.h"
 
 namespace kestodemo {
 
@@ -35,6 +36,9 @@ std::string& ProgramFolderSetting()
     static std::string folder;
     return folder;
 }
+
+// The 3D area's caption before a replay shows its time.
+constexpr const char* ElapsedTimeCaption = "Elapsed time =";
 
 std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
 
@@ -72,11 +76,28 @@ QLineEdit* AddBoxRow(QGridLayout& grid, QWidget* parent, const char* label, cons
     return box;
 }
 
+// A file name with a control character names no file a person means: a NUL
+// would even cut it, and the rest could name another file.
+void RefuseControlCharacters(const char* file, const std::string& path)
+{
+    if (platform::FindControlCharacter(path) != std::string::npos)
+        throw platform::EFileError(std::string(file) + " " + platform::QuotedText(path)
+                                   + ": its name holds a control character.");
+}
+
+// The robot stands on the arena's floor and wraps at its edges: an arena
+// without one is no place for it.
 std::unique_ptr<kesto::TArena> LoadArena(const std::string& path)
 {
     if (path.empty())
         throw platform::EFileError("Arena file: no file is named.");
-    return std::make_unique<kesto::TArena>(path);
+    RefuseControlCharacters("Arena file", path);
+    auto arena = std::make_unique<kesto::TArena>(path);
+    taviro::TFloorBounds floor;
+    if (!arena->GetFloorBounds(floor))
+        throw platform::EFileError("Arena file " + platform::QuotedText(path)
+                                   + " has no floor: the robot needs a TBasicFloor to stand on.");
+    return arena;
 }
 
 // The robot must start on the arena's floor.
@@ -84,6 +105,7 @@ std::unique_ptr<kesto::TRobot> LoadRobot(const std::string& path, const kesto::T
 {
     if (path.empty())
         throw platform::EFileError("Robot file: no file is named.");
+    RefuseControlCharacters("Robot file", path);
     auto robot = std::make_unique<kesto::TRobot>();
     robot->LoadFromFile(path, &arena);
     return robot;
@@ -185,6 +207,7 @@ void TOstraEvolutionForm::BuildControls()
     fileGroup("Arena", "ArenaGroupBox", "ArenaFileNameBox", "BrowseArenaButton", ArenaFileNameBox, BrowseArenaButton);
     fileGroup("Robot", "RobotGroupBox", "RobotFileNameBox", "BrowseRobotButton", RobotFileNameBox, BrowseRobotButton);
     top->addWidget(setup);
+    SetupGroups.push_back(setup);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(4);
@@ -224,6 +247,7 @@ void TOstraEvolutionForm::BuildControls()
     TimeStepBox = AddBoxRow(*experimentGrid, experiment, "Time step:", "TimeStepBox", "0.01");
 
     auto [genome, genomeGrid] = boxGroup("Genome setup:", "GenomeSetupGroupBox");
+    SetupGroups.insert(SetupGroups.end(), {ea, experiment, genome});
     PolynomialDegreeBox = AddBoxRow(*genomeGrid, genome, "Polynomial degree:", "PolynomialDegreeBox", "2");
     CoefficientRangeBox = AddBoxRow(*genomeGrid, genome, "Coefficient range:", "CoefficientRangeBox", "3.0");
 
@@ -279,9 +303,13 @@ void TOstraEvolutionForm::BuildControls()
         if (box->parentWidget() != ArenaFileNameBox->parentWidget()
             && box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
             box->setFixedWidth(60);
+    // The progress boxes in one column, as wide as the fitness needs.
+    FitNumberBox(*MaxFitnessBox, 60);
+    GenerationBox->setFixedWidth(MaxFitnessBox->width());
+    IndividualBox->setFixedWidth(MaxFitnessBox->width());
 
     // The 3D area.
-    WorldViewGroupBox = new QGroupBox("Elapsed time =", this);
+    WorldViewGroupBox = new QGroupBox(ElapsedTimeCaption, this);
     WorldViewGroupBox->setObjectName("WorldViewGroupBox");
     auto* viewFrame = new QVBoxLayout(WorldViewGroupBox);
     viewFrame->setContentsMargins(5, 5, 5, 5);
@@ -316,6 +344,10 @@ void TOstraEvolutionForm::SetButtons(bool initialize, bool run, bool pause, bool
     InspectButton->setEnabled(inspect);
     EndButton->setEnabled(end);
     CloseButton->setEnabled(close);
+    // From Initialize to End the run holds the set-up: the boxes show the
+    // values in use, and no file dialog stops the run.
+    for (QWidget* group : SetupGroups)
+        group->setEnabled(EA == nullptr);
 }
 
 void TOstraEvolutionForm::EnterPaused()
@@ -337,16 +369,29 @@ void TOstraEvolutionForm::InitializeForm()
 
 void TOstraEvolutionForm::LoadSetup()
 {
-    const std::optional<TSetupPaths> paths = ReadSetupFile(ProgramFolder());
-    if (!paths)
+    const std::string folder = ProgramFolder();
+    std::optional<TSetupLines> lines = ReadSetupFile(folder);
+    if (!lines)
         return;
-    ArenaFileNameBox->setText(QString::fromStdString(paths->ArenaFileName));
-    RobotFileNameBox->setText(QString::fromStdString(paths->RobotFileName));
+    // Kept first: a file the window refuses is written back as it was.
+    SetupAsRead = std::move(lines);
+    BoxesAsRead = {ArenaFileNameBox->text(), RobotFileNameBox->text()};
+    const TSetupPaths paths = SetupPaths(*SetupAsRead, SetupFilePath(folder));
+    ArenaFileNameBox->setText(QString::fromStdString(paths.ArenaFileName));
+    RobotFileNameBox->setText(QString::fromStdString(paths.RobotFileName));
+    BoxesAsRead = {ArenaFileNameBox->text(), RobotFileNameBox->text()};
 }
 
 void TOstraEvolutionForm::SaveSetup()
 {
-    WriteSetupFile(ProgramFolder(), {Text(ArenaFileNameBox), Text(RobotFileNameBox)});
+    TSetupLines kept;
+    if (SetupAsRead) {
+        if (ArenaFileNameBox->text() == BoxesAsRead.first)
+            kept.Arena = SetupAsRead->Arena;
+        if (RobotFileNameBox->text() == BoxesAsRead.second)
+            kept.Robot = SetupAsRead->Robot;
+    }
+    WriteSetupFile(ProgramFolder(), {Text(ArenaFileNameBox), Text(RobotFileNameBox)}, kept);
 }
 
 void TOstraEvolutionForm::Browse(QLineEdit& box)
@@ -399,6 +444,18 @@ void TOstraEvolutionForm::done(int result)
     if (Control.Running()) {
         DeferCloseForRun();
         return;
+    }
+    // A run is never thrown away: its summary is written as End writes it.
+    // When that fails the window stays open with the run, and says why.
+    if (EA) {
+        std::string written;
+        try {
+            written = EndRun();
+        } catch (...) {
+            platform::ShowCurrentException(std::current_exception());
+            return;
+        }
+        platform::ShowMessage("The run's summary was written to " + written);
     }
     // A setup file that cannot be written is reported; the window closes all the same.
     platform::Guard([this] { SaveSetup(); });
@@ -469,14 +526,19 @@ void TOstraEvolutionForm::InitializeButtonClick()
         throw;
     }
 
-    // Nothing below fails.
-    if (Viewer)
+    // Nothing below fails. Nothing of the last run's replay stays in view.
+    if (Viewer) {
         Viewer->SetArena(nullptr);
+        Viewer->HUDText->SetText("");
+    }
+    WorldViewGroupBox->setTitle(ElapsedTimeCaption);
     ViewerShowsArena = false;
     Arena = std::move(arena);
     TemplateRobot = std::move(templateRobot);
     SimulationParameters = std::move(parameters);
     EA = std::move(ea);
+    EA->SetBreedingPoll([this] { Control.Pump(); });
+    NextIndividual = 1;
     BestFitness = InitialBestFitness;
     BestRobot.reset();
     RecordAVI = false;
@@ -525,8 +587,9 @@ void TOstraEvolutionForm::RunButtonClick()
         SetStatus("Running");
         Control.Pump(true);
         try {
+            // A close request presses Pause too: both act after the individual.
             while (!PauseRequested)
-                EvaluateGeneration();
+                EvaluateNextIndividual();
         } catch (...) {
             error = std::current_exception();
             Simulation.reset();
@@ -546,42 +609,70 @@ void TOstraEvolutionForm::PauseButtonClick()
 
 void TOstraEvolutionForm::EvaluateGeneration()
 {
-    kesto::TPopulation& population = EA->Population;
-    const int count = population.GetNumberOfIndividuals();
-    for (int i = 1; i <= count; ++i) {
-        IndividualBox->setText(QString::number(i));
-        Simulation = std::make_unique<TKestoRobotSimulation>();
-        Simulation->SetParameters(*SimulationParameters);
-        Simulation->SetArena(Arena.get());
-        kesto::TRobot& individual = AsRobot(population.GetVal(i));
-        individual.PrepareForSimulation();
-        individual.CompletePreparation();
-        Simulation->SetAgent(&individual);
-        Simulation->SetupCollisionManager();
-        do {
-            Simulation->Step();
-            Control.Pump();
-        } while (!Simulation->Finished);
-        if (individual.Fitness > BestFitness) {
-            BestFitness = individual.Fitness;
-            MaxFitnessBox->setText(QString::fromStdString(platform::Format("%.3f", BestFitness)));
-            BestRobot = std::make_unique<kesto::TRobot>(individual);
-        }
-        Simulation.reset();
+    do
+        EvaluateNextIndividual();
+    while (NextIndividual != 1);
+}
+
+void TOstraEvolutionForm::EvaluateNextIndividual()
+{
+    const int count = EA->Population.GetNumberOfIndividuals();
+    if (NextIndividual <= count) {
+        EvaluateIndividual(NextIndividual);
+        ++NextIndividual;
     }
+    if (NextIndividual > count)
+        EndGeneration();
+}
+
+void TOstraEvolutionForm::EvaluateIndividual(int i)
+{
+    IndividualBox->setText(QString::number(i));
+    Simulation = std::make_unique<TKestoRobotSimulation>();
+    Simulation->SetParameters(*SimulationParameters);
+    Simulation->SetArena(Arena.get());
+    kesto::TRobot& individual = AsRobot(EA->Population.GetVal(i));
+    individual.PrepareForSimulation();
+    individual.CompletePreparation();
+    Simulation->SetAgent(&individual);
+    Simulation->SetupCollisionManager();
+    do {
+        Simulation->Step();
+        Control.Pump();
+    } while (!Simulation->Finished);
+    if (individual.Fitness > BestFitness) {
+        BestFitness = individual.Fitness;
+        ShowNumber(*MaxFitnessBox, BestFitness, "%.3f");
+        BestRobot = std::make_unique<kesto::TRobot>(individual);
+    }
+    Simulation.reset();
+}
+
+void TOstraEvolutionForm::EndGeneration()
+{
+    const kesto::TPopulation& population = EA->Population;
     const int generation = EA->Generation;
-    MaxFitnessItem->Add(platform::FormatInvariant("{%d,%.6f},", generation, population.GetMaximumFitness()));
-    AvgFitnessItem->Add(platform::FormatInvariant("{%d,%.6f},", generation, population.GetAverageFitness()));
-    GenerationBox->setText(QString::number(generation + 1));
+    const std::string maxFitness = platform::FormatInvariant("{%d,%.6f},", generation, population.GetMaximumFitness());
+    const std::string avgFitness = platform::FormatInvariant("{%d,%.6f},", generation, population.GetAverageFitness());
+    // The window answers while the generation is bred (the algorithm polls it);
+    // a step that fails leaves the generation evaluated, to be bred again.
     EA->MakeNewGeneration();
+    MaxFitnessItem->Add(maxFitness);
+    AvgFitnessItem->Add(avgFitness);
+    GenerationBox->setText(QString::number(generation + 1));
+    NextIndividual = 1;
 }
 
 // ---- the end of a run
 
 void TOstraEvolutionForm::EndButtonClick()
 {
-    if (!EA)
-        return;
+    if (EA)
+        EndRun();
+}
+
+std::string TOstraEvolutionForm::EndRun()
+{
     // The summary is written from closed copies first: if that fails the run
     // stays as it was and End can be tried again.
     kesto::TResultItem maxFitness = *MaxFitnessItem;
@@ -592,8 +683,8 @@ void TOstraEvolutionForm::EndButtonClick()
     summary.Add(SummaryHeader.get());
     summary.Add(&maxFitness);
     summary.Add(&avgFitness);
-    const std::string folder = MakeRunFolder();
-    summary.WriteToFile(folder + "/RunResultSummary_" + RunTimeStamp + ".txt");
+    const std::string file = MakeRunFolder() + "/RunResultSummary_" + RunTimeStamp + ".txt";
+    summary.WriteToFile(file);
 
     SetButtons(false, false, false, false, false, false);
     GenerationBox->clear();
@@ -605,6 +696,7 @@ void TOstraEvolutionForm::EndButtonClick()
     AvgFitnessItem.reset();
     EA.reset();
     SetButtons(true, false, false, false, false, true);
+    return file;
 }
 
 }  // namespace kestodemo

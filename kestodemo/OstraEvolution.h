@@ -3,13 +3,18 @@
 // robot's behavioural organiser, and replays the best robot in a 3D view
 // (OstraReplay.cpp). It keeps all of its state itself.
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kestodemo/EvolutionSettings.h"
 #include "kestodemo/KestoRobotSimulation.h"
+#include "kestodemo/SetupFile.h"
 #include "kestolib/Kesto.h"
 #include "platform/RunLoop.h"
 
@@ -54,8 +59,8 @@ public:
     void ShowHUDtext1Click();
     void PopupMenu1Popup();
 
-    // One generation of the run loop: every individual evaluated, the two log
-    // lines, the new generation. Public for the benchmark.
+    // The rest of the generation under evaluation: its individuals evaluated,
+    // the two log lines, the new generation. Public for the benchmark.
     void EvaluateGeneration();
 
     // Controls, named as the window's design names them.
@@ -103,11 +108,9 @@ public:
     std::unique_ptr<kesto::TResultItem> SummaryHeader;
     std::unique_ptr<kesto::TResultItem> MaxFitnessItem;
     std::unique_ptr<kesto::TResultItem> AvgFitnessItem;
-    std::unique_ptr<kesto::TResultList> InspectionList;
+    // The robot file's header during a replay; its three lists are written
+    // as the replay goes (kesto::TResultListWriter), never held whole.
     std::unique_ptr<kesto::TResultItem> InspectionHeader;
-    std::unique_ptr<kesto::TResultItem> UtilityItem;
-    std::unique_ptr<kesto::TResultItem> PosAngleItem;
-    std::unique_ptr<kesto::TResultItem> BatteryLevelItem;
     double BestFitness = InitialBestFitness;
     std::unique_ptr<kesto::TRobot> BestRobot;
     bool RecordAVI = false;
@@ -125,6 +128,14 @@ public slots:
     void reject() override;
 
 private:
+    // One step of the run loop: the next individual evaluated, and after the
+    // last one of a generation its log lines and the new generation.
+    void EvaluateNextIndividual();
+    void EvaluateIndividual(int i);
+    void EndGeneration();
+    // Writes the run's summary into the run folder and ends the run; its full
+    // path. When writing fails the run stays as it was.
+    std::string EndRun();
     void BuildControls();
     QPushButton* MakeButton(QWidget* parent, const char* name, const char* text);
     void SetButtons(bool initialize, bool run, bool pause, bool inspect, bool end, bool close);
@@ -136,14 +147,29 @@ private:
     // Makes the run folder in the current folder if it is missing; its full path.
     std::string MakeRunFolder() const;
     void Browse(QLineEdit& box);
-    // A close during a run or replay: pause, close when the handler returns.
+    // A close during a run or replay: a run pauses after its individual, a
+    // replay ends what it shows; the window closes when the handler returns.
     void DeferCloseForRun();
     // The replay's steps; the caller restores the window whatever happens.
     void Replay();
     void PrepareViewer();
     bool StartRecordingIfAsked();
+    // Adds the video's frames up to `frames`, the first a new picture, the
+    // rest repeating it; false when the video failed and has ended.
+    bool AddFramesThrough(std::int64_t frames, std::int64_t& recorded);
     void EndRecording();
+    // The number in the robot file's name.
+    int ReplayedGeneration() const;
 
+    // setup.txt's lines and the boxes' texts as they were read: a box left as
+    // it was writes its line back byte for byte.
+    std::optional<TSetupLines> SetupAsRead;
+    std::pair<QString, QString> BoxesAsRead;
+
+    // The next individual of the generation to evaluate, 1-based; past the
+    // last, the generation waits to be bred.
+    int NextIndividual = 1;
+    std::vector<QWidget*> SetupGroups;  // disabled while a run holds the set-up
     platform::RunControl Control{this};
     bool Recording = false;
     bool ViewerShowsArena = false;  // false once Initialize replaced the arena it was built from

@@ -1,11 +1,13 @@
 // The inspection replay of the evolution window: the best robot simulated once
 // more, shown at the speed of simulated time, optionally recorded, and logged
-// into a robot file in the run folder.
+// into a robot file in the run folder as it goes. A close ends what is shown;
+// the rest is simulated unseen, so the robot file is always whole.
 #include <QAction>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstdint>
 #include <exception>
 
 #include "kestodemo/KestoRobotSimulation.h"
@@ -78,11 +80,7 @@ void TOstraEvolutionForm::InspectButtonClick()
         Simulation.reset();
         setUpdatesEnabled(true);
         EndRecording();
-        InspectionList.reset();
         InspectionHeader.reset();
-        UtilityItem.reset();
-        PosAngleItem.reset();
-        BatteryLevelItem.reset();
         EnterPaused();
     }
     if (error)
@@ -123,6 +121,26 @@ bool TOstraEvolutionForm::StartRecordingIfAsked()
     return true;
 }
 
+bool TOstraEvolutionForm::AddFramesThrough(std::int64_t frames, std::int64_t& recorded)
+{
+    try {
+        for (bool first = true; recorded < frames && !Control.CloseRequested(); first = false) {
+            if (first)
+                Viewer->AddAVIFrame();
+            else
+                Viewer->RepeatAVIFrame();
+            ++recorded;
+            Control.Pump();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        // As when the video cannot start: one message, and the replay goes on.
+        EndRecording();
+        platform::ShowMessage(std::string("The replay goes on without video: ") + e.what());
+        return false;
+    }
+}
+
 void TOstraEvolutionForm::EndRecording()
 {
     if (!Recording)
@@ -130,17 +148,18 @@ void TOstraEvolutionForm::EndRecording()
     Recording = false;
     setMinimumSize(MinimumBeforeRecording);
     setMaximumSize(MaximumBeforeRecording);
+    // A video that failed has been removed already; ending it cannot fail twice.
     platform::Guard([this] { Viewer->EndRecording(); });
+}
+
+int TOstraEvolutionForm::ReplayedGeneration() const
+{
+    // The last generation evaluated in part or whole, numbered as in the summary.
+    return NextIndividual > 1 ? EA->Generation : EA->Generation - 1;
 }
 
 void TOstraEvolutionForm::Replay()
 {
-    InspectionList = std::make_unique<kesto::TResultList>();
-    InspectionHeader = std::make_unique<kesto::TResultItem>();
-    UtilityItem = std::make_unique<kesto::TResultItem>();
-    PosAngleItem = std::make_unique<kesto::TResultItem>();
-    BatteryLevelItem = std::make_unique<kesto::TResultItem>();
-
     auto robot = std::make_unique<kesto::TRobot>(*BestRobot);
     robot->PrepareForSimulation();
     robot->CompletePreparation();
@@ -149,74 +168,76 @@ void TOstraEvolutionForm::Replay()
     Viewer->GenerateRobot(*robot);
 
     const double timeStep = SimulationParameters->TimeStep;
-    const std::uint32_t stepMs = ReplayStepMilliseconds(timeStep);
     Simulation = std::make_unique<TKestoRobotSimulation>();
     Simulation->SetParameters(*SimulationParameters);
     Simulation->SetArena(Arena.get());
     Simulation->SetAgent(robot.get());
     Simulation->SetupCollisionManager();
 
-    const std::uint64_t start = platform::GetTickCount64();
-    std::uint64_t target = 0;
+    // The robot file is written as the replay goes, its lists into parts
+    // beside it: its memory stays small however long the replay.
+    const std::string file = MakeRunFolder() + "/Robot_Gen_" + platform::IntToStr(ReplayedGeneration()) + ".txt";
+    kesto::TResultListWriter lists(file, {"U = {", "PosAngle = {", "BatteryLevel = {"});
+    InspectionHeader = std::make_unique<kesto::TResultItem>();
     InspectionHeader->Add("(*");
     robot->Brain->UtilityFunctionsAsStrings(InspectionHeader->Lines);
-    UtilityItem->Add("U = {");
-    PosAngleItem->Add("PosAngle = {");
-    BatteryLevelItem->Add("BatteryLevel = {");
 
-    std::int64_t frames = 0;
-    const std::int64_t interval = ReplayFrameInterval(Simulation->TimeStep);
-    const bool recording = StartRecordingIfAsked();
+    bool recording = StartRecordingIfAsked();
     Viewer->HUDText->SetVisible(ShowHUD);
     Viewer->HUDText->SetText(ActiveBehaviorText(*robot->Brain));
 
     const kesto::TBody& body = *robot->Body;
+    std::uint64_t start = platform::GetTickCount64();
+    std::int64_t frames = 0;
+    // A close ends what is shown within a step's drawing; the rest is only
+    // simulated, so that the robot file is whole.
+    bool shown = true;
     while (!Simulation->Finished) {
         Simulation->Step();
+        const std::int64_t step = Simulation->Steps;
         const double t = Simulation->Time - Simulation->TimeStep;
-        WorldViewGroupBox->setTitle(QString::fromStdString(platform::Format("Elapsed time = %.2f", t)));
         const std::string time = platform::FormatInvariant("{%.3f, ", t);
-        UtilityItem->Add(time + robot->Brain->GetUtilityValuesAsVector().AsString(',') + "},");
-        PosAngleItem->Add(time
-                          + platform::FormatInvariant("%.4f, %.4f, %.4f},", body.Coordinates.GetCMPos(1),
-                                                      body.Coordinates.GetCMPos(2),
-                                                      body.Coordinates.GetPose().GetVal(3)));
-        BatteryLevelItem->Add(platform::FormatInvariant("{%.3f, %.3f},", t, body.Battery.Level));
+        lists.Add(0, time + robot->Brain->GetUtilityValuesAsVector().AsString(',') + "},");
+        lists.Add(1,
+                  time
+                      + platform::FormatInvariant("%.4f, %.4f, %.4f},", body.Coordinates.GetCMPos(1),
+                                                  body.Coordinates.GetCMPos(2), body.Coordinates.GetPose().GetVal(3)));
+        lists.Add(2, platform::FormatInvariant("{%.3f, %.3f},", t, body.Battery.Level));
+        if (!shown) {
+            Control.Pump();
+            continue;
+        }
+        WorldViewGroupBox->setTitle(QString::fromStdString(platform::Format("Elapsed time = %.2f", t)));
         Viewer->MoveRobot(*robot);
         Viewer->UpdateArena();
-        target += stepMs;
         // Each frame shows the behaviour of its own step.
         Viewer->HUDText->SetText(ActiveBehaviorText(*robot->Brain));
         if (recording) {
-            if (frames % interval == 0)
-                Viewer->AddAVIFrame();
-            ++frames;
+            recording = AddFramesThrough(ReplayFramesThrough(step, timeStep), frames);
             platform::ProcessMessages();
+            if (!recording)  // paced from here on
+                start = platform::GetTickCount64() - ReplayStepEndMilliseconds(step, timeStep);
         } else {
             // More than a step late (slow drawing): the window skips its
             // pictures until the replay has caught up with simulated time.
-            setUpdatesEnabled(platform::GetTickCount64() - start <= target + stepMs);
-            platform::WaitForTick(start, target);
+            setUpdatesEnabled(platform::GetTickCount64() - start <= ReplayStepEndMilliseconds(step + 1, timeStep));
+            Control.WaitForTick(start, ReplayStepEndMilliseconds(step, timeStep));
+        }
+        if (Control.CloseRequested()) {
+            shown = false;
+            setUpdatesEnabled(true);
+            EndRecording();
         }
     }
     setUpdatesEnabled(true);
     EndRecording();
 
-    const int generation = EA->Generation;
-    InspectionHeader->Add("Generation: " + platform::IntToStr(generation));
+    InspectionHeader->Add("Generation: " + platform::IntToStr(EA->Generation));
     InspectionHeader->Add("Fitness: " + platform::FloatToStrInvariant(robot->Fitness));
     InspectionHeader->Add(platform::FormatInvariant("Distance traveled: %10.3f", body.DistanceTraveled));
     InspectionHeader->Add(TerminationLine(Simulation->TerminationEvent));
     InspectionHeader->Add("*)");
-    InspectionList->Add(InspectionHeader.get());
-    UtilityItem->CloseMathematicaList();
-    PosAngleItem->CloseMathematicaList();
-    BatteryLevelItem->CloseMathematicaList();
-    InspectionList->Add(UtilityItem.get());
-    InspectionList->Add(PosAngleItem.get());
-    InspectionList->Add(BatteryLevelItem.get());
-    const std::string folder = MakeRunFolder();
-    InspectionList->WriteToFile(folder + "/Robot_Gen_" + platform::IntToStr(generation - 1) + ".txt");
+    lists.Finish(*InspectionHeader);
 }
 
 }  // namespace kestodemo

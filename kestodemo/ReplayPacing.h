@@ -1,22 +1,24 @@
 #pragma once
-// How an inspection replay keeps time: it runs no faster than simulated time
-// and, when recording, takes 25 frames per simulated second.
+// How an inspection replay keeps time: step k ends k time steps after the
+// replay's start, so a replay is never faster than simulated time and no
+// rounding adds up; a video has 25 frames per simulated second.
 #include <cstdint>
 
 namespace kestodemo {
 
 constexpr int ReplayFramesPerSecond = 25;
 
-// The longest time step (s) whose wait, Round(1000 * timeStep) ms, a 32-bit
-// tick difference holds: 2^32 - 1 ms.
+// The longest time step (s) Initialize takes: 2^32 - 1 ms, the longest wait of
+// one step a 32-bit tick difference held.
 constexpr double MaxReplayTimeStep = 4294967.295;
 
-// Wall-clock milliseconds per simulation step: Round(1000 * timeStep) (s),
-// halves to even; at most the largest 32-bit tick difference.
-std::uint32_t ReplayStepMilliseconds(double timeStep);
+// Wall-clock milliseconds from the replay's start at which step `step`
+// (1-based) may end: step x time step (s), rounded up to the millisecond.
+std::uint64_t ReplayStepEndMilliseconds(std::int64_t step, double timeStep);
 
-// A frame is recorded at every interval-th step, starting with the first:
-// Round(1 / (25 * timeStep)), and 1 where that rounds to 0.
-std::int64_t ReplayFrameInterval(double timeStep);
+// The frames a video holds once step `step` is shown: frame j shows the step
+// whose time span [t, t + time step) holds j / 25 s, so this is
+// ceil(step x time step x 25), and the first step always has frame 0.
+std::int64_t ReplayFramesThrough(std::int64_t step, double timeStep);
 
 }  // namespace kestodemo

@@ -22,29 +22,67 @@ QString SetupPath(const std::string& folder)
     return QDir(QString::fromStdString(folder)).filePath(QString::fromLatin1(SetupFileName));
 }
 
-TSetupPaths ReadSetupLines(std::istream& in, const std::string& fileName)
+[[noreturn]] void RefuseLine(const std::string& fileName, int line, const std::string& fault)
 {
-    platform::TTextLineReader lines(in, MaxSetupLineLength);
-    TSetupPaths paths;
+    throw platform::EFileError("Setup file " + platform::QuotedText(fileName) + ", line " + std::to_string(line) + ": "
+                               + fault);
+}
+
+std::string TooLong() { return "the line is longer than " + std::to_string(MaxSetupLineLength) + " characters"; }
+
+TSetupLines ReadSetupLines(std::istream& in, const std::string& fileName)
+{
+    platform::TTextLineReader lines(in, MaxSetupKeptLineLength, platform::TCtrlZ::IsAByte);
+    TSetupLines kept;
     std::string line;
     try {
-        for (std::string* target : {&paths.ArenaFileName, &paths.RobotFileName}) {
+        for (std::optional<std::string>* target : {&kept.Arena, &kept.Robot}) {
             if (!lines.ReadLine(line))
                 break;
-            *target = QString::fromUtf8(line.data(), qsizetype(line.size())).toStdString();
+            *target = line;
         }
-    } catch (const platform::ELineTooLong& e) {
-        throw platform::EFileError("Setup file " + platform::QuotedText(fileName) + ", line "
-                                   + std::to_string(lines.LineNumber()) + ": " + e.what());
+    } catch (const platform::ELineTooLong&) {
+        RefuseLine(fileName, lines.LineNumber(), TooLong());
     }
     if (lines.Failed())
         throw platform::EFileError("Could not read " + fileName);
-    return paths;
+    return kept;
+}
+
+std::string PathOf(const std::optional<std::string>& line, int number, const std::string& fileName)
+{
+    if (!line)
+        return {};
+    if (line->size() > MaxSetupLineLength)
+        RefuseLine(fileName, number, TooLong());
+    if (platform::FindControlCharacter(*line) != std::string::npos)
+        RefuseLine(fileName, number, "the path " + platform::QuotedText(*line) + " holds a control character.");
+    return QString::fromUtf8(line->data(), qsizetype(line->size())).toStdString();
+}
+
+// A line as it is written: kept, or the path relative to the folder, which
+// must read back as it is.
+std::string LineToWrite(const std::optional<std::string>& kept, const std::string& folder, const std::string& path,
+                        const char* what, const QString& file)
+{
+    if (kept)
+        return *kept;
+    const std::string written = RelativeToFolder(folder, path);
+    auto refuse = [&](const std::string& why) {
+        throw platform::EFileError("Could not write " + file.toStdString() + ": the " + what + " file name " + why);
+    };
+    if (written.size() > MaxSetupLineLength)
+        refuse("is longer than " + std::to_string(MaxSetupLineLength) + " characters");
+    if (platform::FindControlCharacter(written) != std::string::npos)
+        refuse(platform::QuotedText(written) + " holds a control character");
+    return written;
 }
 
 }  // namespace
 
-std::optional<TSetupPaths> ReadSetupFile(const std::string& folder)
+std::string SetupFilePath(const std::string& folder) { return SetupPath(folder).toStdString(); }
+
+std::optional<TSetupLines> ReadSetupFile(const std::string& folder)
 {
     const QString path = SetupPath(folder);
     if (!QFileInfo::exists(path))
@@ -55,24 +93,22 @@ std::optional<TSetupPaths> ReadSetupFile(const std::string& folder)
     return ReadSetupLines(file, path.toStdString());
 }
 
+TSetupPaths SetupPaths(const TSetupLines& lines, const std::string& fileName)
+{
+    return {PathOf(lines.Arena, 1, fileName), PathOf(lines.Robot, 2, fileName)};
+}
+
 TSetupPaths ParseSetupText(const std::string& bytes)
 {
     std::istringstream in(bytes);
-    return ReadSetupLines(in, SetupFileName);
+    return SetupPaths(ReadSetupLines(in, SetupFileName), SetupFileName);
 }
 
-void WriteSetupFile(const std::string& folder, const TSetupPaths& paths)
+void WriteSetupFile(const std::string& folder, const TSetupPaths& paths, const TSetupLines& kept)
 {
     const QString path = SetupPath(folder);
-    const std::string arena = RelativeToFolder(folder, paths.ArenaFileName);
-    const std::string robot = RelativeToFolder(folder, paths.RobotFileName);
-    // What is written must read back.
-    for (const auto& [what, written] : {std::pair{"arena", &arena}, std::pair{"robot", &robot}})
-        if (written->size() > MaxSetupLineLength)
-            throw platform::EFileError("Could not write " + path.toStdString() + ": the " + what
-                                       + " file name is longer than " + std::to_string(MaxSetupLineLength)
-                                       + " characters");
-    const std::string text = arena + "\n" + robot + "\n";
+    const std::string text = LineToWrite(kept.Arena, folder, paths.ArenaFileName, "arena", path) + "\n"
+        + LineToWrite(kept.Robot, folder, paths.RobotFileName, "robot", path) + "\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
         || !file.commit())

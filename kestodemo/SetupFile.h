@@ -12,24 +12,39 @@ struct TSetupPaths {
     std::string RobotFileName;
 };
 
+// The bytes of a setup file's first two lines, without their line ends;
+// nothing for a line the file does not have. Kept so that a line the window
+// did not change is written back as it was, whatever it holds.
+struct TSetupLines {
+    std::optional<std::string> Arena;
+    std::optional<std::string> Robot;
+};
+
 inline constexpr const char* SetupFileName = "setup.txt";
 // The longest line of a setup file, far beyond any path.
 inline constexpr std::size_t MaxSetupLineLength = 64 * 1024;
+// The longest line kept to be written back: a longer one is no setup file's.
+inline constexpr std::size_t MaxSetupKeptLineLength = 16 * MaxSetupLineLength;
 
-// Reads folder/setup.txt; nothing when it does not exist. A missing line gives
-// an empty path. Raises platform::EFileError naming the file when it exists but
-// cannot be read.
-std::optional<TSetupPaths> ReadSetupFile(const std::string& folder);
-// The paths in the bytes of a setup file: UTF-8 text, the first line the
-// arena, the second the robot, read through the shared line reader (CR LF,
-// lone CR and lone LF each end a line). A line longer than any path raises
-// platform::EFileError naming the file and the line.
+// folder/setup.txt.
+std::string SetupFilePath(const std::string& folder);
+
+// Reads the first two lines of folder/setup.txt, every byte (CR LF, lone CR
+// and lone LF each end a line); nothing when the file does not exist. Raises
+// platform::EFileError naming the file when it exists but cannot be read.
+std::optional<TSetupLines> ReadSetupFile(const std::string& folder);
+// The paths the lines name, as UTF-8 text; a missing line gives an empty
+// path. A line longer than any path, or a path with a control character,
+// raises platform::EFileError naming the file and the line.
+TSetupPaths SetupPaths(const TSetupLines& lines, const std::string& fileName);
+// The paths in the bytes of a setup file: SetupPaths of its lines.
 TSetupPaths ParseSetupText(const std::string& bytes);
 
-// Writes folder/setup.txt anew (whole or not at all), each path relative to the
-// folder. Raises platform::EFileError naming the file when it cannot be written
-// or a path would not read back (longer than MaxSetupLineLength).
-void WriteSetupFile(const std::string& folder, const TSetupPaths& paths);
+// Writes folder/setup.txt anew (whole or not at all): each line as kept, or
+// else its path relative to the folder. Raises platform::EFileError naming the
+// file when it cannot be written or a path would not read back (longer than
+// MaxSetupLineLength, or with a control character).
+void WriteSetupFile(const std::string& folder, const TSetupPaths& paths, const TSetupLines& kept = {});
 
 // An absolute path relative to the folder; a relative or empty path, or one
 // with "." or ".." in it, unchanged.

@@ -2,8 +2,15 @@
 
 #include <QColor>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
+
+#include "platform/NumberText.h"
 
 namespace kestodemo {
 
@@ -29,6 +36,38 @@ void SetFaceColoured(QWidget& box)
     QPalette palette = box.palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     box.setPalette(palette);
+}
+
+namespace {
+
+constexpr const char* ExponentForm = "%.3e";
+
+// The widest text the box shows without scrolling: its width less its frame
+// and the line edit's own margin of 2 pixels a side.
+int TextRoom(const QLineEdit& box)
+{
+    const int frame = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) : 0;
+    const QMargins margins = box.textMargins();
+    return box.width() - 2 * frame - 2 * 2 - margins.left() - margins.right();
+}
+
+}  // namespace
+
+void FitNumberBox(QLineEdit& box, int designedWidth)
+{
+    const int widest =
+        box.fontMetrics().horizontalAdvance(QString::fromStdString(platform::Format(ExponentForm, -8.888e88)));
+    box.setFixedWidth(designedWidth);
+    box.setFixedWidth(std::max(designedWidth, designedWidth + widest - TextRoom(box)));
+}
+
+void ShowNumber(QLineEdit& box, double value, const char* format)
+{
+    QString text = QString::fromStdString(platform::Format(format, value));
+    if (box.fontMetrics().horizontalAdvance(text) > TextRoom(box))
+        text = QString::fromStdString(platform::Format(ExponentForm, value));
+    box.setText(text);
+    box.setCursorPosition(0);
 }
 
 }  // namespace kestodemo

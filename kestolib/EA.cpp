@@ -96,6 +96,8 @@ TEA::TEA() : Machine_(std::make_unique<TMachine>()) {}
 
 TEA::~TEA() = default;
 
+void TEA::SetBreedingPoll(std::function<void()> poll) { Machine_->SetBreedingPoll(std::move(poll)); }
+
 void TEA::MakeNewGeneration()
 {
     // Everything is checked before anything changes.

@@ -2,6 +2,7 @@
 // The library's genetic algorithm over robots' genomes, on the evolution
 // layer's machine: elitism of one, ranked tournaments, per-coefficient
 // crossover and parametric mutation, generational replacement.
+#include <functional>
 #include <memory>
 
 #include "evolution/EvolutionaryAlgorithm.h"
@@ -32,6 +33,10 @@ public:
     // on members that are not robots with genomes of one size; the population
     // and the generator are then unchanged.
     void MakeNewGeneration();
+    // Called after every child a step breeds, so that a window can answer while
+    // a huge generation is bred; it must draw no random numbers. One that
+    // raises abandons the step, which then changes nothing.
+    void SetBreedingPoll(std::function<void()> poll);
 
     TPopulation Population;
     TEAParameters Parameters;

@@ -1,6 +1,7 @@
 #pragma once
 // Result files in list syntax: an item is a run of lines (a header, or a list
 // "Name = {" ... "};"), a result list writes its items into one file.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,40 @@ public:
     std::string Text() const;
 
     std::vector<TResultItem*> Items;
+};
+
+// A result file of a header and lists that is written while the lists grow,
+// so that its memory stays small however long they get: each list goes to a
+// part file beside the file, and Finish writes the file as TResultList writes
+// the header and the closed lists. Whatever is not finished is removed.
+class TResultListWriter {
+public:
+    // One list per opening line ("U = {"). Raises platform::EFileError naming
+    // the file when a part cannot be made.
+    TResultListWriter(std::string fileName, const std::vector<std::string>& openings);
+    ~TResultListWriter();
+    TResultListWriter(const TResultListWriter&) = delete;
+    TResultListWriter& operator=(const TResultListWriter&) = delete;
+
+    // A line of list `list` (from 0), as TResultItem::Add takes it. Raises
+    // platform::EFileError naming the file and the reason when it cannot be
+    // written.
+    void Add(std::size_t list, const std::string& line);
+    // Closes the lists as CloseMathematicaList does and writes the file: the
+    // header's lines, then the lists, one empty line between items; whole or
+    // not at all. Raises as Add does.
+    void Finish(const TResultItem& header);
+
+private:
+    struct TPart {
+        std::string Path;
+        std::ofstream Out;
+        std::string Last;  // held back: closing the list may drop its comma
+    };
+    [[noreturn]] void Fail() const;
+
+    std::string FileName_;
+    std::vector<TPart> Parts_;
 };
 
 }  // namespace kesto

@@ -1,8 +1,9 @@
 // The robot file: "key = values" lines, '#' starts a comment, blank lines are
-// skipped, CR LF, lone CR and lone LF end a line. Letter case of keys is
-// ignored. Every key and the physical range of each of its numbers stands in
-// the one table below; a value outside its range is refused. Sensors sit on the
-// rim at their direction, at half the body's height.
+// skipped, CR LF, lone CR and lone LF end a line; every other byte is read, and
+// of the control characters only the tab, a blank, is allowed. Letter case of
+// keys is ignored. Every key and the physical range of each of its numbers
+// stands in the one table below; a value outside its range is refused. Sensors
+// sit on the rim at their direction, at half the body's height.
 #include "kestolib/Robot.h"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ public:
 
     void Parse(std::istream& in, TRobot& robot, TBody& body)
     {
-        platform::TTextLineReader lines(in, MaxRobotLineLength);
+        platform::TTextLineReader lines(in, MaxRobotLineLength, platform::TCtrlZ::IsAByte);
         TTarget target{robot, body};
         std::string line;
         for (;;) {
@@ -143,6 +144,7 @@ public:
             }
             Line_ = lines.LineNumber();
             ParseLine(line, target);
+            RefuseControlCharacters(line);
         }
         if (lines.Failed())
             throw platform::EFileError(File_ + " cannot be read.");
@@ -202,6 +204,16 @@ private:
             Fail("the start position (" + Text(x) + ", " + Text(y)
                  + ") (\"start_pose\") lies outside the arena's floor, which spans x from " + Text(b.XMin) + " to "
                  + Text(b.XMax) + " and y from " + Text(b.YMin) + " to " + Text(b.YMax) + ".");
+    }
+
+    // After the line's other checks, whose messages say more: a control
+    // character left in a name, a comment or between numbers is refused too.
+    void RefuseControlCharacters(const std::string& line) const
+    {
+        const std::size_t at = platform::FindControlCharacter(line, true);
+        if (at != std::string::npos)
+            Fail(platform::QuotedText(line) + " holds a control character, " + platform::QuotedText(line.substr(at, 1))
+                 + ".");
     }
 
     void ParseLine(std::string line, TTarget& target)

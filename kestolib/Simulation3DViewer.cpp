@@ -185,7 +185,7 @@ void TSimulation3DViewer::StartRecording()
         name = stamp + "_" + std::to_string(n) + ".avi";
     const int width = std::max(SceneViewer->width(), 1);
     const int height = std::max(SceneViewer->height(), 1);
-    AVIRecorder.StartRecording(name, width, height, 25);
+    AVIRecorder.StartRecording(std::filesystem::absolute(name).string(), width, height, 25);
     RecordingFileName_ = name;
 }
 
@@ -197,6 +197,13 @@ void TSimulation3DViewer::AddAVIFrame()
     if (frame.isNull())
         throw platform::Exception("The view could not be drawn for the video.");
     AVIRecorder.AddFrame(frame);
+}
+
+void TSimulation3DViewer::RepeatAVIFrame()
+{
+    if (!AVIRecorder.Recording() || AVIRecorder.FrameCount() == 0)
+        throw platform::Exception("No video frame is there to repeat.");
+    AVIRecorder.RepeatLastFrame();
 }
 
 void TSimulation3DViewer::EndRecording()

@@ -48,9 +48,13 @@ public:
     // Starts a video of the view in the current folder: "Replay_" + date-time
     // stamp + ".avi", the view's size, 25 frames per second. Raises without
     // OpenGL or when the file cannot be made (nothing is then recording).
+    // Messages name the file with its full path.
     void StartRecording();
-    // Adds a picture of the view with its head-up text.
+    // Adds a picture of the view with its head-up text. Raises as the
+    // recorder's AddFrame does.
     void AddAVIFrame();
+    // Adds the last picture once more, for a step that lasts longer than a frame.
+    void RepeatAVIFrame();
     void EndRecording();
     const std::string& RecordingFileName() const { return RecordingFileName_; }
 

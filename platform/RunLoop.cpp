@@ -96,13 +96,20 @@ RunControl::Scope::~Scope()
     }
 }
 
-void WaitForTick(std::uint64_t startTick, std::uint64_t targetMs)
+bool RunControl::WaitForTick(std::uint64_t startTick, std::uint64_t targetMs)
+{
+    return platform::WaitForTick(startTick, targetMs, [this] { return ShouldEnd(); });
+}
+
+bool WaitForTick(std::uint64_t startTick, std::uint64_t targetMs, const std::function<bool()>& giveUp)
 {
     ProcessMessages();
     for (;;) {
+        if (giveUp && giveUp())
+            return false;
         const std::uint64_t elapsed = GetTickCount64() - startTick;
         if (elapsed >= targetMs)
-            return;
+            return true;
         // A nested loop sleeps until the timer or an event wakes it. A long
         // wait goes in slices: every interval is one a timer takes, and the
         // tick count is read again at least once a slice.

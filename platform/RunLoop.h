@@ -4,6 +4,7 @@
 // message pump, waits while paused by sleeping in the event loop, and defers a
 // close request until the loop has returned.
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -52,6 +53,9 @@ public:
     void Pump(bool force = false) { Pump_.Process(force); }
     // While paused and no close request: process messages, sleep 1 ms.
     void WaitWhilePaused();
+    // WaitForTick (below) that gives up as soon as the loop should end (a Stop
+    // or a close request); true when the target was reached.
+    bool WaitForTick(std::uint64_t startTick, std::uint64_t targetMs);
 
     // Marks the loop running for its lifetime; when it ends, a deferred close
     // is carried out (queued, so the handler has returned first).
@@ -82,6 +86,8 @@ inline constexpr std::uint64_t MaxWaitSliceMs = 100;
 // `targetMs` milliseconds have passed since `startTick` (GetTickCount64), sleeps
 // in the event loop, handling whatever arrives. Any target is waited for, in
 // sleeps of at most MaxWaitSliceMs; one in the past only processes messages.
-void WaitForTick(std::uint64_t startTick, std::uint64_t targetMs);
+// A wait given `giveUp` ends early once that holds after an event; true when
+// the target was reached.
+bool WaitForTick(std::uint64_t startTick, std::uint64_t targetMs, const std::function<bool()>& giveUp = {});
 
 }  // namespace platform

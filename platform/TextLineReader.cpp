@@ -4,10 +4,12 @@ namespace platform {
 
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
-}
 
-TTextLineReader::TTextLineReader(std::istream& in, std::size_t maxLineLength)
-    : In_(in), MaxLineLength_(maxLineLength), Buffer_(kChunk)
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+}  // namespace
+
+TTextLineReader::TTextLineReader(std::istream& in, std::size_t maxLineLength, TCtrlZ ctrlZ)
+    : In_(in), MaxLineLength_(maxLineLength), CtrlZEndsText_(ctrlZ == TCtrlZ::EndsText), Buffer_(kChunk)
 {
 }
 
@@ -46,7 +48,7 @@ bool TTextLineReader::ReadLine(std::string& line)
         const char* begin = Buffer_.data() + Pos_;
         const char* end = Buffer_.data() + End_;
         const char* p = begin;
-        while (p != end && *p != '\r' && *p != '\n' && *p != '\x1A')
+        while (p != end && *p != '\r' && *p != '\n' && !(*p == '\x1A' && CtrlZEndsText_))
             ++p;
         const auto length = static_cast<std::size_t>(p - begin);
         if (line.size() + length > MaxLineLength_) {
@@ -76,6 +78,14 @@ bool TTextLineReader::ReadLine(std::string& line)
     return true;
 }
 
+std::size_t FindControlCharacter(std::string_view text, bool tabIsBlank)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (IsControl(static_cast<unsigned char>(text[i])) && !(tabIsBlank && text[i] == '\t'))
+            return i;
+    return std::string_view::npos;
+}
+
 std::string QuotedText(std::string_view text)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
@@ -84,7 +94,7 @@ std::string QuotedText(std::string_view text)
     quoted += '"';
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (IsControl(byte)) {
             quoted += "\\x";
             quoted += Hex[byte >> 4];
             quoted += Hex[byte & 0xF];

@@ -16,12 +16,16 @@ public:
     using Exception::Exception;
 };
 
+// What a Ctrl-Z (0x1A) means: the end of the text, as old editors wrote it, or
+// one more byte, for files whose every byte is read.
+enum class TCtrlZ { EndsText, IsAByte };
+
 // CR LF, lone CR and lone LF all end a line, so a file reads the same whichever
-// system wrote it. A Ctrl-Z ends the text; a last line without a line end is
-// still a line.
+// system wrote it. A Ctrl-Z ends the text unless the reader is told otherwise;
+// a last line without a line end is still a line.
 class TTextLineReader {
 public:
-    TTextLineReader(std::istream& in, std::size_t maxLineLength);
+    TTextLineReader(std::istream& in, std::size_t maxLineLength, TCtrlZ ctrlZ = TCtrlZ::EndsText);
 
     // The next line, without its line end, into `line`. False at the end of the
     // text or when reading fails (Failed() tells). A line longer than the limit
@@ -36,6 +40,7 @@ private:
 
     std::istream& In_;
     std::size_t MaxLineLength_;
+    bool CtrlZEndsText_;
     std::vector<char> Buffer_;
     std::size_t Pos_ = 0;
     std::size_t End_ = 0;
@@ -49,5 +54,9 @@ private:
 // (a NUL would end the message, a line end break it) as \xNN, every other byte
 // as it is.
 std::string QuotedText(std::string_view text);
+
+// Where the text's first control character (one that QuotedText escapes) is,
+// or npos; a tab counts too unless it is taken for a blank.
+std::size_t FindControlCharacter(std::string_view text, bool tabIsBlank = false);
 
 }  // namespace platform

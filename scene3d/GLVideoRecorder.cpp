@@ -1,9 +1,12 @@
 #include "scene3d/GLVideoRecorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include <jpeglib.h>
 
@@ -48,6 +51,9 @@ bool Encode(const QImage& rgb, int quality, unsigned char** buffer, unsigned lon
     jpeg_destroy_compress(&cinfo);
     return true;
 }
+
+// " (<why>)" after a file's name in a message, when the system said why.
+std::string Reason(int error) { return error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string(); }
 
 }  // namespace
 
@@ -109,9 +115,10 @@ void TGLVideoRecorder::StartRecording(const std::string& fileName, int width, in
     Index_.clear();
     MaxFrame_ = 0;
     FileName_ = fileName;
+    errno = 0;
     Out_.open(fileName, std::ios::binary | std::ios::trunc);
     if (!Out_)
-        throw platform::EFileError("Could not create file: " + fileName);
+        throw platform::EFileError("Could not create file: " + fileName + Reason(errno));
     const auto w = std::uint32_t(Width_), h = std::uint32_t(Height_);
     PutFourCC("RIFF");
     Put32(0);  // 4: file size - 8
@@ -167,7 +174,7 @@ void TGLVideoRecorder::StartRecording(const std::string& fileName, int width, in
     MoviStart_ = Out_.tellp();
     PutFourCC("movi");
     if (!Out_)
-        throw platform::EFileError("Could not write file: " + fileName);
+        Abandon(errno);
 }
 
 void TGLVideoRecorder::AddFrame(const QImage& frame)
@@ -176,17 +183,46 @@ void TGLVideoRecorder::AddFrame(const QImage& frame)
     QImage picture = frame;
     if (picture.width() != Width_ || picture.height() != Height_)
         picture = picture.scaled(Width_, Height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const std::vector<unsigned char> jpeg = EncodeJpeg(picture, Quality_);
-    const auto size = std::uint32_t(jpeg.size());
+    Last_ = EncodeJpeg(picture, Quality_);
+    WriteFrame();
+}
+
+void TGLVideoRecorder::RepeatLastFrame()
+{
+    PLATFORM_ASSERT(Recording() && !Last_.empty());
+    WriteFrame();
+}
+
+void TGLVideoRecorder::WriteFrame()
+{
+    const auto size = std::uint32_t(Last_.size());
+    const std::uint64_t chunk = 8 + size + size % 2;
+    const std::uint64_t index = 8 + 16 * (Index_.size() + 1);
+    if (std::uint64_t(Out_.tellp()) + chunk + index > MaxFileBytes_)
+        throw platform::EFileError("Could not write file: " + FileName_ + " (a video holds at most "
+                                   + std::to_string(MaxFileBytes_) + " bytes)");
+    errno = 0;
     Index_.push_back({std::uint32_t(Out_.tellp() - MoviStart_), size});
     MaxFrame_ = std::max(MaxFrame_, size);
     PutFourCC("00dc");
     Put32(size);
-    Out_.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    Out_.write(reinterpret_cast<const char*>(Last_.data()), std::streamsize(Last_.size()));
     if (size % 2)
         Out_.put('\0');
+    // Written through at once, so that a full disk is known at its frame.
+    Out_.flush();
     if (!Out_)
-        throw platform::EFileError("Could not write file: " + FileName_);
+        Abandon(errno);
+}
+
+void TGLVideoRecorder::Abandon(int reason)
+{
+    Out_.close();
+    Index_.clear();
+    Last_.clear();
+    std::error_code error;
+    std::filesystem::remove(FileName_, error);
+    throw platform::EFileError("Could not write file: " + FileName_ + Reason(reason));
 }
 
 void TGLVideoRecorder::EndRecording()
@@ -211,9 +247,10 @@ void TGLVideoRecorder::EndRecording()
     Patch32(140, frames);
     Patch32(144, MaxFrame_ + 8);
     Patch32(MoviStart_ - 4, std::uint32_t(moviEnd - MoviStart_));
+    errno = 0;
     Out_.close();
     if (Out_.fail())
-        throw platform::EFileError("Could not write file: " + FileName_);
+        Abandon(errno);
 }
 
 }  // namespace scene3d

@@ -13,17 +13,29 @@ namespace scene3d {
 
 class TGLVideoRecorder {
 public:
-    TGLVideoRecorder() = default;
+    // The largest file: what a signed 32-bit size, as players read an AVI
+    // file's sizes, can say.
+    static constexpr std::uint64_t MaxVideoFileBytes = 0x7FFFFFFF;
+
+    explicit TGLVideoRecorder(std::uint64_t maxFileBytes = MaxVideoFileBytes) : MaxFileBytes_(maxFileBytes) {}
     // Ends an open recording so the file stays playable.
     ~TGLVideoRecorder();
     TGLVideoRecorder(const TGLVideoRecorder&) = delete;
     TGLVideoRecorder& operator=(const TGLVideoRecorder&) = delete;
 
-    // Creates the file; raises platform::EFileError "Could not create file: <name>".
-    // Width and height in pixels (at least 1), frames per second at least 1.
+    // Creates the file; raises platform::EFileError "Could not create file:
+    // <name> (<reason>)". Width and height in pixels (at least 1), frames per
+    // second at least 1.
     void StartRecording(const std::string& fileName, int width, int height, int framesPerSecond = 25, int quality = 90);
-    // Adds one frame, scaled to the recording's size when it differs.
+    // Adds one frame, scaled to the recording's size when it differs. When the
+    // file cannot be written it is removed, nothing is recording any more, and
+    // platform::EFileError names the file and the reason; a frame that would
+    // make the file larger than its bound raises before anything is written,
+    // and the recording goes on, whole.
     void AddFrame(const QImage& frame);
+    // Adds the last frame once more (a picture that lasts longer than a
+    // frame); raises as AddFrame does.
+    void RepeatLastFrame();
     // Writes the index and the sizes; the file is complete afterwards.
     void EndRecording();
 
@@ -37,6 +49,9 @@ private:
     void Put32(std::uint32_t v);
     void PutFourCC(const char* f);
     void Patch32(std::streamoff at, std::uint32_t v);
+    void WriteFrame();
+    // Closes and removes an unfinished file, then raises naming it and the reason.
+    [[noreturn]] void Abandon(int reason);
 
     std::ofstream Out_;
     std::string FileName_;
@@ -44,6 +59,8 @@ private:
     std::uint32_t MaxFrame_ = 0;
     std::streamoff MoviStart_ = 0;  // offset of the 'movi' fourcc
     std::vector<IndexEntry> Index_;
+    std::vector<unsigned char> Last_;  // the last frame, as JPEG
+    std::uint64_t MaxFileBytes_;
 };
 
 // Encodes a picture as a JPEG file image in memory; raises on failure.

@@ -122,25 +122,27 @@ protected:
         return form;
     }
 
-    // Presses Run, and Pause while the first individual is evaluated: exactly
-    // one generation, whatever the machine's speed.
+    // Presses Run, and Pause while the last individual is evaluated: exactly
+    // one generation, bred too, whatever the machine's speed.
     static void RunOneGeneration(kestodemo::TOstraEvolutionForm& form)
     {
-        WhenFirstIndividual(form, [&form] { form.PauseButton->click(); });
+        const int last = form.EA->Population.GetNumberOfIndividuals();
+        WhenIndividual(form, last, [&form] { form.PauseButton->click(); });
         form.RunButton->click();
     }
 
-    // Runs f once, when the next generation starts on its first individual.
+    // Runs f once, when the run comes to individual n of a generation.
     template <class F>
-    static void WhenFirstIndividual(kestodemo::TOstraEvolutionForm& form, F f)
+    static void WhenIndividual(kestodemo::TOstraEvolutionForm& form, int n, F f)
     {
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(form.IndividualBox, &QLineEdit::textChanged, [connection, f](const QString& t) {
-            if (t == "1") {
-                QObject::disconnect(*connection);
-                f();
-            }
-        });
+        *connection =
+            QObject::connect(form.IndividualBox, &QLineEdit::textChanged, [connection, n, f](const QString& t) {
+                if (t == QString::number(n)) {
+                    QObject::disconnect(*connection);
+                    f();
+                }
+            });
     }
 
     static std::string SampleArena() { return "KestoArena.txt"; }

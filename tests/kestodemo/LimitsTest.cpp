@@ -1,8 +1,8 @@
 // The extremes that Initialize and the robot file reader accept, run through
 // the window's simulation rules: the pose stays on the floor, the heading in
 // [-pi, pi], the battery in [0, 1], the utilities finite, and the distance (and
-// with it the fitness) grows by at most 10 m/s times the step, so even ten
-// million steps of the longest step stay a finite number.
+// with it the fitness) grows by at most 10 m/s times the step, so even the
+// most steps Initialize takes, each of the longest step, stay a finite number.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -34,7 +34,7 @@ TEST_F(Run, StatesWithTheirButtonsAndStatusTexts)
     EXPECT_EQ(form->EA->Population.GetNumberOfIndividuals(), 3);
 
     std::string running, runningStatus, pausing, pausingStatus;
-    WhenFirstIndividual(*form, [&] {
+    WhenIndividual(*form, 1, [&] {
         running = Buttons(*form);
         runningStatus = Text(form->StatusBox);
         form->PauseButton->click();
@@ -46,16 +46,20 @@ TEST_F(Run, StatesWithTheirButtonsAndStatusTexts)
     EXPECT_EQ(runningStatus, "Running");
     EXPECT_EQ(pausing, "000000");
     EXPECT_EQ(pausingStatus, "Pausing. Please wait..");
-    // The whole generation ran, though Pause came during its first individual.
+    // Pause took effect after the individual under evaluation.
     EXPECT_EQ(Buttons(*form), "010110");
     EXPECT_EQ(Text(form->StatusBox), "Paused.");
-    EXPECT_EQ(Text(form->GenerationBox), "1");
-    EXPECT_EQ(Text(form->IndividualBox), "3");
+    EXPECT_EQ(Text(form->GenerationBox), "");
+    EXPECT_EQ(Text(form->IndividualBox), "1");
     EXPECT_EQ(Text(form->MaxFitnessBox), "0.005");
-    EXPECT_EQ(form->EA->Generation, 1);
+    EXPECT_EQ(form->EA->Generation, 0);
     ASSERT_NE(form->BestRobot, nullptr);
     EXPECT_NEAR(form->BestFitness, 0.005, 1e-12);
 
+    RunOneGeneration(*form);  // the rest of the first generation
+    EXPECT_EQ(Text(form->GenerationBox), "1");
+    EXPECT_EQ(Text(form->IndividualBox), "3");
+    EXPECT_EQ(form->EA->Generation, 1);
     RunOneGeneration(*form);
     EXPECT_EQ(Text(form->GenerationBox), "2");
 
@@ -81,6 +85,166 @@ TEST_F(Run, StatesWithTheirButtonsAndStatusTexts)
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(fs::exists(program + "/setup.txt"));
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+// Pauses after single individuals change no result: the run goes on with the
+// next individual, and its generations are those of a run without them.
+TEST_F(Run, PauseTakesEffectAfterTheIndividualAndTheRunGoesOnFromThere)
+{
+    struct Result {
+        std::vector<std::string> maxFitness, avgFitness;
+        double best = 0;
+        std::vector<double> genes;
+    };
+    Result results[2];
+    for (const bool pausing : {false, true}) {
+        auto form = SmallForm();
+        form->CoefficientRangeBox->setText("3.0");
+        form->InitializeButton->click();
+        ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+        if (pausing) {
+            for (int individual : {1, 2, 3, 1}) {
+                std::vector<std::string> evaluated;
+                auto seen = QObject::connect(form->IndividualBox, &QLineEdit::textChanged,
+                                             [&](const QString& t) { evaluated.push_back(t.toStdString()); });
+                WhenIndividual(*form, individual, [&] { form->PauseButton->click(); });
+                form->RunButton->click();
+                QObject::disconnect(seen);
+                ASSERT_FALSE(evaluated.empty());
+                EXPECT_EQ(evaluated.back(), std::to_string(individual));  // none after it
+                EXPECT_EQ(Text(form->StatusBox), "Paused.");
+                EXPECT_EQ(Buttons(*form), "010110");
+            }
+            EXPECT_EQ(form->EA->Generation, 1);
+            EXPECT_EQ(Text(form->GenerationBox), "1");
+            RunOneGeneration(*form);  // individuals 2 and 3 of the second generation
+        } else {
+            RunOneGeneration(*form);
+            RunOneGeneration(*form);
+        }
+        EXPECT_EQ(form->EA->Generation, 2);
+        Result& r = results[pausing];
+        r.maxFitness = form->MaxFitnessItem->Lines;
+        r.avgFitness = form->AvgFitnessItem->Lines;
+        r.best = form->BestFitness;
+        for (int i = 1; i <= 3; ++i) {
+            const auto& robot = dynamic_cast<const kesto::TRobot&>(form->EA->Population.GetVal(i));
+            for (int g = 1; g <= robot.Genome->GetNumberOfGenes(); ++g)
+                r.genes.push_back(robot.Genome->GetGene(g));
+        }
+    }
+    EXPECT_EQ(results[1].maxFitness, results[0].maxFitness);
+    EXPECT_EQ(results[1].avgFitness, results[0].avgFitness);
+    EXPECT_EQ(results[1].best, results[0].best);
+    EXPECT_EQ(results[1].genes, results[0].genes);
+    EXPECT_EQ(results[0].maxFitness.size(), 3u);  // the opening line and two generations
+}
+
+// While a huge generation is bred the window answers, and a Pause pressed then
+// takes effect as soon as the generation is bred.
+TEST_F(Run, TheWindowAnswersWhileAGenerationIsBred)
+{
+    auto form = SmallForm();
+    form->PopulationSizeBox->setText("2000");
+    form->TournamentSizeBox->setText("2000");
+    form->MaximumSimulationTimeBox->setText("0.01");  // one step per individual
+    form->show();
+    form->InitializeButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    bool answeredWhileBreeding = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!form->EA || !form->PauseButton->isEnabled())
+            return;
+        // Every individual evaluated and none under evaluation: breeding.
+        if (form->EA->Generation == 0 && Text(form->IndividualBox) == "2000" && form->Simulation == nullptr) {
+            answeredWhileBreeding = true;
+            form->PauseButton->click();
+        } else if (form->EA->Generation > 0) {
+            form->PauseButton->click();  // too late, but the run ends
+        }
+    });
+    watch.start(0);
+    form->RunButton->click();
+    watch.stop();
+    EXPECT_TRUE(answeredWhileBreeding);
+    EXPECT_EQ(form->EA->Generation, 1);
+    EXPECT_EQ(Text(form->GenerationBox), "1");
+    EXPECT_EQ(Text(form->IndividualBox), "2000");  // the new generation waits
+    EXPECT_EQ(Text(form->StatusBox), "Paused.");
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+// From Initialize to End the run holds the set-up: its boxes and Browse
+// buttons are disabled, so the window shows only values in use and no file
+// dialog stops a run.
+TEST_F(Run, SetUpIsLockedFromInitializeToEnd)
+{
+    auto form = SmallForm();
+    const std::vector<QWidget*> setup = {form->ArenaFileNameBox,
+                                         form->BrowseArenaButton,
+                                         form->RobotFileNameBox,
+                                         form->BrowseRobotButton,
+                                         form->PopulationSizeBox,
+                                         form->CrossoverProbabilityBox,
+                                         form->ParametricMutationRateBox,
+                                         form->TournamentSizeBox,
+                                         form->TournamentSelectionProbabilityBox,
+                                         form->RandSeedBox,
+                                         form->MaximumSimulationTimeBox,
+                                         form->TimeStepBox,
+                                         form->PolynomialDegreeBox,
+                                         form->CoefficientRangeBox};
+    auto usable = [&] {
+        std::string s;
+        for (const QWidget* w : setup)
+            s += w->isEnabled() ? '1' : '0';
+        return s;
+    };
+    const std::string all(setup.size(), '1'), none(setup.size(), '0');
+    form->show();
+    EXPECT_EQ(usable(), all);
+    form->InitializeButton->click();
+    EXPECT_EQ(usable(), none);
+    std::string running;
+    WhenIndividual(*form, 3, [&] {
+        running = usable();
+        form->PauseButton->click();
+    });
+    form->RunButton->click();
+    EXPECT_EQ(running, none);
+    EXPECT_EQ(usable(), none);  // paused
+    form->EndButton->click();
+    EXPECT_EQ(usable(), all);
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+// A fitness of six whole digits (a fast robot's one long step) is shown
+// whole: in its designed format where that fits, else in exponent form,
+// never with a hidden leading digit.
+TEST_F(Run, MaximumFitnessBoxShowsItsWholeNumber)
+{
+    std::string fast = ReadText(program + "/" + SampleRobot());
+    fast.replace(fast.find("speed = 0.1"), 11, "speed = 10");
+    WriteText(program + "/Fast.txt", fast);
+    auto form = SmallForm();
+    form->RobotFileNameBox->setText("Fast.txt");
+    form->MaximumSimulationTimeBox->setText("42949.673");
+    form->TimeStepBox->setText("42949.673");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_EQ(form->BestFitness, 10 * 42949.673);
+    QLineEdit* box = form->MaxFitnessBox;
+    const std::string text = Text(box);
+    EXPECT_TRUE(text == "429496.730" || text == "4.295E+005") << text;
+    form->repaint();
+    // The character at the box's left edge is the first one: nothing is scrolled away.
+    EXPECT_EQ(box->cursorPositionAt(QPoint(box->contentsRect().left() + 4, box->height() / 2)), 0) << text;
+    const int textWidth = box->fontMetrics().horizontalAdvance(box->text());
+    EXPECT_LE(textWidth, box->contentsRect().width() - 4) << text;
 }
 
 TEST_F(Run, PauseBeforeTheFirstGenerationLeavesNothingToInspect)
@@ -221,15 +385,20 @@ TEST_F(Run, AFailingRunReturnsToPaused)
     EXPECT_FALSE(form->Running());
 }
 
-TEST_F(Run, CloseDuringARunPausesAndClosesAfterTheGeneration)
+// A close during a run, by Escape or the title bar, takes effect after the
+// individual under evaluation, and the run's summary is written as End writes
+// it.
+TEST_F(Run, CloseDuringARunClosesAfterTheIndividualAndWritesTheSummary)
 {
     for (bool escape : {false, true}) {
+        boxes.clear();
         fs::remove(program + "/setup.txt");
         auto form = SmallForm();
         form->show();
         form->InitializeButton->click();
+        const std::string stamp = form->RunTimeStamp;
         bool visibleDuringRun = false;
-        WhenFirstIndividual(*form, [&] {
+        WhenIndividual(*form, 1, [&] {
             if (escape)
                 QTest::keyClick(form.get(), Qt::Key_Escape);
             else
@@ -238,17 +407,98 @@ TEST_F(Run, CloseDuringARunPausesAndClosesAfterTheGeneration)
         });
         form->RunButton->click();
         EXPECT_TRUE(visibleDuringRun);
-        EXPECT_EQ(Text(form->GenerationBox), "1");  // the generation completed
+        EXPECT_EQ(Text(form->IndividualBox), "1");  // no individual after it
+        EXPECT_EQ(Text(form->GenerationBox), "");
         QApplication::processEvents();
         EXPECT_FALSE(form->isVisible()) << escape;
         EXPECT_EQ(ReadText(program + "/setup.txt"), SampleArena() + "\n" + SampleRobot() + "\n");
+        const std::string summary = work + "/Run_" + stamp + "/RunResultSummary_" + stamp + ".txt";
+        const std::string text = ReadText(summary);
+        EXPECT_EQ(text.rfind("Run_" + stamp + "\n", 0), 0u) << text;
+        EXPECT_NE(text.find("\nMaxFitness = {\n};\n\nAvgFitness = {\n};\n"), std::string::npos) << text;
+        ASSERT_EQ(boxes.size(), 1u) << ErrorTexts();
+        EXPECT_EQ(boxes[0].kind, platform::BoxKind::Message);
+        EXPECT_NE(boxes[0].text.find(summary), std::string::npos) << boxes[0].text;
     }
-    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+// Escape and the title bar's close never throw a run away: the window writes
+// its summary, says where, and closes; a window without a run writes none.
+TEST_F(Run, ClosingAWindowThatHoldsARunWritesItsSummary)
+{
+    const struct {
+        bool escape;
+        int generations;  // run before closing; negative: End after them, no run left
+        const char* maxFitness;
+    } table[] = {
+        {true, 0, "MaxFitness = {\n};\n"},
+        {false, 0, "MaxFitness = {\n};\n"},
+        {true, 2, "MaxFitness = {\n{0,0.005000},\n{1,0.005000}\n};\n"},
+        {false, 1, "MaxFitness = {\n{0,0.005000}\n};\n"},
+        {false, -1, nullptr},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::to_string(row.generations) + (row.escape ? " escape" : " close"));
+        boxes.clear();
+        auto form = SmallForm();
+        form->show();
+        form->InitializeButton->click();
+        const std::string stamp = form->RunTimeStamp;
+        for (int g = 0; g < std::abs(row.generations); ++g)
+            RunOneGeneration(*form);
+        if (row.generations < 0)
+            form->EndButton->click();
+        const std::string summary = work + "/Run_" + stamp + "/RunResultSummary_" + stamp + ".txt";
+        const bool endWrote = fs::exists(summary);
+        if (row.escape)
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        else
+            form->close();
+        EXPECT_FALSE(form->isVisible());
+        if (!row.maxFitness) {
+            EXPECT_TRUE(endWrote);
+            EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+            continue;
+        }
+        EXPECT_FALSE(endWrote);
+        EXPECT_NE(ReadText(summary).find(row.maxFitness), std::string::npos) << ReadText(summary);
+        ASSERT_EQ(boxes.size(), 1u) << ErrorTexts();
+        EXPECT_EQ(boxes[0].kind, platform::BoxKind::Message);
+        EXPECT_NE(boxes[0].text.find(summary), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(form->EA, nullptr);
+    }
+}
+
+// A summary that cannot be written keeps the window open with its run, so
+// that nothing is lost; once it can be written, the window closes.
+TEST_F(Run, CloseThatCannotWriteTheSummaryKeepsTheWindowOpen)
+{
+    auto form = SmallForm();
+    form->show();
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    const std::string folder = work + "/Run_" + form->RunTimeStamp;
+    WriteText(folder, "in the way of the run folder");
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
+    EXPECT_NE(boxes[0].text.find(folder), std::string::npos) << boxes[0].text;
+    ASSERT_NE(form->EA, nullptr);
+    EXPECT_EQ(Buttons(*form), "010110");
+
+    fs::remove(folder);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_NE(ReadText(folder + "/RunResultSummary_" + form->RunTimeStamp + ".txt").find("{0,0.005000}"),
+              std::string::npos);
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
 TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
 {
     WriteText(program + "/Broken.txt", "this is no robot\n");
+    WriteText(program + "/Empty.txt", "");
     WriteText(program + "/Nul.txt", std::string("ab\0cd = 1\n", 10));
     std::string offTheFloor = ReadText(program + "/" + SampleRobot());
     const std::string pose = "start_pose = -0.6 1.6 0";
@@ -261,7 +511,14 @@ TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
         std::string named;
     } table[] = {
         {"Missing.txt", SampleRobot(), program + "/Missing.txt"},
+        // Without a floor the robot has nothing to stand on.
+        {"Empty.txt", SampleRobot(), "Arena file \"" + program + "/Empty.txt\" has no floor"},
+        {SampleRobot(), SampleRobot(), "Arena file \"" + program + "/" + SampleRobot() + "\" has no floor"},
         {"", SampleRobot(), "Arena file"},
+        // A NUL would cut the name, and the rest would name the sample.
+        {SampleArena() + std::string(1, '\0') + "x", SampleRobot(),
+         "Arena file \"" + program + "/KestoArena.txt\\x00x\": its name holds a control character."},
+        {SampleArena(), SampleRobot() + "\x01", "Robot file \"" + program + "/ExplorationRobot.txt\\x01\": its name"},
         {SampleArena(), "Broken.txt", program + "/Broken.txt"},
         {SampleArena(), "", "Robot file"},
         {SampleArena(), "Nul.txt", program + "/Nul.txt\", line 1: unknown key \"ab\\x00cd\"."},

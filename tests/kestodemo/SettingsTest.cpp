@@ -148,6 +148,8 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
         {"TimeStepBox", "0.0", "Time step"},
         {"TimeStepBox", "nan", "Time step"},
         {"TimeStepBox", "1e-9", "Time step"},  // 5e7 steps per evaluation
+        // A replay's robot file holds a line of each list per step: at most 100000.
+        {"TimeStepBox", "0.001", "Time step", "MaximumSimulationTimeBox", "100.001"},
         {"TimeStepBox", "0.06", "Time step"},  // longer than the whole simulation (0.05 s)
         {"TimeStepBox", "1e308", "Time step"},
         // Each replay step would wait more than 2^32 - 1 ms.
@@ -182,6 +184,9 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
         ASSERT_EQ(boxes.size(), 1u) << row.box << " " << row.text;
         EXPECT_EQ(boxes[0].text.rfind(std::string(row.named) + ":", 0), 0u) << boxes[0].text;
         EXPECT_NE(boxes[0].text.find(std::string("'") + row.text + "'"), std::string::npos) << boxes[0].text;
+        if (std::string(row.text) == "0.001") {
+            EXPECT_NE(boxes[0].text.find("more than 100000 steps per evaluation"), std::string::npos) << boxes[0].text;
+        }
         EXPECT_EQ(Buttons(*form), "100001") << row.box;
         EXPECT_EQ(Text(form->StatusBox), "");
         EXPECT_EQ(platform::RandSeed(), 777u);
@@ -203,6 +208,7 @@ TEST(EvolutionSettings, LimitsAreInclusive)
     } table[] = {
         {&TEvolutionBoxTexts::TimeStep, "100.0", "100.0", "2"},  // one step
         {&TEvolutionBoxTexts::TimeStep, "4294967.295", "4294967.295", "2"},
+        {&TEvolutionBoxTexts::TimeStep, "0.01", "1000", "2"},  // 100000 steps
         {&TEvolutionBoxTexts::PopulationSize, "20000", "100.0", "2"},
         {&TEvolutionBoxTexts::PopulationSize, "10101", "100.0", "10"},  // 1 999 998 genes
         {&TEvolutionBoxTexts::CoefficientRange, "1000000", "100.0", "2"},

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "kestodemo/SetupFile.h"
+#include "platform/TextLineReader.h"
 #include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
@@ -128,6 +129,76 @@ TEST_F(SetupFile, OverlongLineGivesAMessageNamingTheLine)
     EXPECT_EQ(Text(form.RobotFileNameBox), "");
 }
 
+// A control character is no part of a path: a NUL would cut it, a Ctrl-Z
+// once ended the file. The file is refused naming its line, escaped.
+TEST_F(SetupFile, ControlCharacterInAPathIsRefusedNamingTheLine)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::string named;
+    } table[] = {
+        {"Kesto\0Arena.txt\nExplorationRobot.txt\n"s,
+         "line 1: the path \"Kesto\\x00Arena.txt\" holds a control character"},
+        {"KestoArena.txt\nExploration\x1A"
+         "Robot.txt\n"s,
+         "line 2: the path \"Exploration\\x1ARobot.txt\" holds a control character"},
+        {"KestoArena.txt\n\tExplorationRobot.txt\n"s, "line 2: the path \"\\x09ExplorationRobot.txt\" holds"},
+    };
+    for (const auto& row : table) {
+        boxes.clear();
+        WriteText(program + "/setup.txt", row.text);
+        TOstraEvolutionForm form;
+        form.InitializeForm();
+        ASSERT_EQ(boxes.size(), 1u) << row.named;
+        EXPECT_NE(boxes[0].text.find(program + "/setup.txt\", " + row.named), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(Text(form.ArenaFileNameBox), "");
+        EXPECT_EQ(Text(form.RobotFileNameBox), "");
+    }
+}
+
+// Closing the window writes back, byte for byte, every line that the window
+// could not read or that the person did not change, and only the changed
+// lines anew.
+TEST_F(SetupFile, LinesNotChangedAreWrittenBackAsTheyWere)
+{
+    using namespace std::string_literals;
+    const std::string longLine(70000, 'x');
+    const struct {
+        std::string text;      // setup.txt before
+        const char* robotBox;  // typed into the robot box before closing, or nullptr
+        std::string written;   // setup.txt after
+        std::size_t messages;  // boxes shown at opening
+    } table[] = {
+        {"Ar\xE9na.txt\nExplorationRobot.txt\n"s, nullptr, "Ar\xE9na.txt\nExplorationRobot.txt\n"s, 0},
+        {longLine + "\nExplorationRobot.txt\n", nullptr, longLine + "\nExplorationRobot.txt\n", 1},
+        {longLine + "\nExplorationRobot.txt\n", "Other.txt", longLine + "\nOther.txt\n", 1},
+        {"Kesto\0Arena.txt\nExplorationRobot.txt\n"s, nullptr, "Kesto\0Arena.txt\nExplorationRobot.txt\n"s, 1},
+        {"Ar\xE9na.txt\nExplorationRobot.txt\n"s, "Other.txt", "Ar\xE9na.txt\nOther.txt\n"s, 0},
+        // A path that is read and left as it was comes back as it was written.
+        {program + "/KestoArena.txt\r\nExplorationRobot.txt\r\n", nullptr,
+         program + "/KestoArena.txt\nExplorationRobot.txt\n", 0},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text.substr(0, 40));
+        boxes.clear();
+        WriteText(program + "/setup.txt", row.text);
+        {
+            TOstraEvolutionForm form;
+            form.InitializeForm();
+            EXPECT_EQ(boxes.size(), row.messages) << ErrorTexts();
+            if (row.robotBox)
+                form.RobotFileNameBox->setText(row.robotBox);
+            form.show();
+            form.close();
+            EXPECT_FALSE(form.isVisible());
+        }
+        EXPECT_EQ(boxes.size(), row.messages) << ErrorTexts();
+        const std::string written = ReadText(program + "/setup.txt");
+        EXPECT_TRUE(written == row.written) << platform::QuotedText(written.substr(0, 200));
+    }
+}
+
 TEST_F(SetupFile, UnreadableFileGivesAMessageAndTheWindowOpens)
 {
     fs::create_directory(program + "/setup.txt");  // a folder where the file should be
@@ -149,22 +220,32 @@ TEST_F(SetupFile, UnwritableFileGivesAMessageAndTheWindowCloses)
     EXPECT_NE(boxes[0].text.find(program + "/setup.txt"), std::string::npos) << boxes[0].text;
 }
 
-// A name longer than a setup file's line could not be read back: the setup
-// file is left as it was, and the window closes all the same.
-TEST_F(SetupFile, NameTooLongToReadBackIsNotWritten)
+// A name longer than a setup file's line, or with a control character, could
+// not be read back: the setup file is left as it was, and the window closes
+// all the same.
+TEST_F(SetupFile, NameThatWouldNotReadBackIsNotWritten)
 {
-    WriteText(program + "/setup.txt", "KestoArena.txt\nExplorationRobot.txt\n");
-    TOstraEvolutionForm form;
-    form.InitializeForm();
-    form.RobotFileNameBox->setText(QString(30000, QChar(0x20AC)));  // 90000 bytes
-    form.show();
-    form.close();
-    EXPECT_FALSE(form.isVisible());
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(program + "/setup.txt: the robot file name is longer than 65536 characters"),
-              std::string::npos)
-        << boxes[0].text;
-    EXPECT_EQ(ReadText(program + "/setup.txt"), "KestoArena.txt\nExplorationRobot.txt\n");
+    const struct {
+        QString name;
+        std::string message;
+    } table[] = {
+        {QString(30000, QChar(0x20AC)),  // 90000 bytes
+         "/setup.txt: the robot file name is longer than 65536 characters"},
+        {"Explo\tration.txt", "/setup.txt: the robot file name \"Explo\\x09ration.txt\" holds a control character"},
+    };
+    for (const auto& row : table) {
+        boxes.clear();
+        WriteText(program + "/setup.txt", "KestoArena.txt\nExplorationRobot.txt\n");
+        TOstraEvolutionForm form;
+        form.InitializeForm();
+        form.RobotFileNameBox->setText(row.name);
+        form.show();
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(program + row.message), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(ReadText(program + "/setup.txt"), "KestoArena.txt\nExplorationRobot.txt\n");
+    }
 }
 
 TEST_F(SetupFile, BrowseStartsAtTheBoxFileOrTheProgramFolder)

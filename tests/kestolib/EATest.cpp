@@ -133,6 +133,31 @@ TEST(EA, OneSeedTwiceGivesTheSamePopulations)
     EXPECT_EQ(genes[0].size(), 12u * 18u);
 }
 
+// A window answers while a generation is bred: the poll comes after every
+// child (the first, the elite, is no bred child), draws nothing and changes
+// nothing bred.
+TEST(EA, BreedingPollAfterEveryChildChangesNothing)
+{
+    std::vector<double> genes[2];
+    std::uint32_t seeds[2] = {};
+    int polls = 0;
+    for (const bool polled : {false, true}) {
+        TEA ea;
+        Fill(ea, {3, 9, 1, 9, 5, 2});
+        if (polled)
+            ea.SetBreedingPoll([&polls] { ++polls; });
+        platform::SetRandSeed(777);
+        ea.MakeNewGeneration();
+        seeds[polled] = platform::RandSeed();
+        for (int i = 1; i <= 6; ++i)
+            for (int g = 1; g <= 3; ++g)
+                genes[polled].push_back(RobotAt(ea.Population, i).Genome->GetGene(g));
+    }
+    EXPECT_EQ(polls, 5);
+    EXPECT_EQ(seeds[0], seeds[1]);
+    EXPECT_EQ(genes[0], genes[1]);
+}
+
 TEST(EA, RefusedSettingsChangeNothing)
 {
     struct Case {

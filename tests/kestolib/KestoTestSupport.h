@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,13 @@ struct Lcg {
 
 inline std::string SampleArena() { return SourceDir() + "/data/kesto/KestoArena.txt"; }
 inline std::string SampleRobot() { return SourceDir() + "/data/kesto/ExplorationRobot.txt"; }
+
+// A file's bytes; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // A file in a fresh folder of the test's own, removed with the object.
 class TempFile {

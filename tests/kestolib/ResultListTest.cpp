@@ -14,13 +14,7 @@ using namespace kesto;
 
 namespace {
 
-std::string ReadFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kestotest::ReadFile;
 
 TEST(ResultItem, CloseMathematicaList)
 {
@@ -88,6 +82,81 @@ TEST(ResultList, UnwritableFileIsAnErrorAndLeavesNothing)
     EXPECT_EQ(ReadFile(dir.Path), "old");
     for (const auto& entry : std::filesystem::directory_iterator(dir.Dir))
         EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+}
+
+// Lists written as they grow give the file TResultList writes from the same
+// lines, byte for byte, and leave nothing else behind.
+TEST(ResultListWriter, WritesWhatTheResultListWrites)
+{
+    std::vector<std::string> longList;
+    for (int i = 0; i < 20000; ++i)
+        longList.push_back("{" + std::to_string(i) + ", 0.5, " + std::to_string(i * 7) + "},");
+    const std::vector<std::vector<std::string>> lists[] = {
+        {{"{0.000, 1,2},", "{0.010, 3,4},"}, {"{0.000, 5},"}, {}},
+        {{"{1, 2}"}, {"no comma", "last,"}, {"a,b,"}},
+        {longList, longList, {"x"}},
+    };
+    for (const auto& content : lists) {
+        kestotest::TempFile dir("");
+        const std::string name = (dir.Dir / "Robot_Gen_0.txt").string();
+        TResultItem header;
+        header.Add("(*");
+        header.Add("Fitness: 0.5");
+        header.Add("*)");
+        std::vector<TResultItem> items(content.size());
+        {
+            TResultListWriter writer(name, {"A = {", "B = {", "C = {"});
+            for (std::size_t list = 0; list < content.size(); ++list) {
+                items[list].Add(std::string(1, char('A' + list)) + " = {");
+                for (const std::string& line : content[list]) {
+                    writer.Add(list, line);
+                    items[list].Add(line);
+                }
+                items[list].CloseMathematicaList();
+            }
+            writer.Finish(header);
+        }
+        TResultList expected;
+        expected.Add(&header);
+        for (TResultItem& item : items)
+            expected.Add(&item);
+        EXPECT_TRUE(ReadFile(name) == expected.Text()) << content[0].size();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir), {}), 2);  // robot.txt and the result
+    }
+}
+
+// A writer that does not finish leaves the folder as it was.
+TEST(ResultListWriter, UnfinishedLeavesNothing)
+{
+    kestotest::TempFile dir("old");
+    {
+        TResultListWriter writer(dir.Path, {"A = {"});
+        writer.Add(0, "{1},");
+    }
+    EXPECT_EQ(ReadFile(dir.Path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir), {}), 1);
+}
+
+// A full disk is reported with the file and the reason, and the parts go.
+TEST(ResultListWriter, FullDiskNamesTheFileAndTheReason)
+{
+    kestotest::TempFile dir("old");
+    const std::string name = (dir.Dir / "out.txt").string();
+    std::filesystem::create_symlink("/dev/full", name + ".part1");
+    try {
+        TResultListWriter writer(name, {"A = {", "B = {"});
+        for (int i = 0; i < 100000; ++i)
+            writer.Add(0, "{" + std::to_string(i) + "},");
+        writer.Finish({});
+        FAIL() << "a full disk was not noticed";
+    } catch (const platform::EFileError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+        EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir), {}), 1);
+    EXPECT_THROW(TResultListWriter((dir.Dir / "missing" / "out.txt").string(), {"A = {"}), platform::EFileError);
 }
 
 }  // namespace

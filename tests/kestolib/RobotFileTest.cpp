@@ -211,6 +211,17 @@ TEST(RobotFile, MessagesQuoteControlCharactersReadably)
         {"\0\0\0\n"s, "line 1: \"\\x00\\x00\\x00\" is not of the form key = values."},
         {"name = R\nspeed = 0\x01"s + "2\n", "line 2: \"0\\x012\" is not a number (key \"speed\")."},
         {"name = R\n"s + std::string(5000, 'x') + "\n", "line 2: the line is longer than 4096 characters"},
+        // Every byte is read: a Ctrl-Z ends no robot file, and a control
+        // character that nothing else refuses is refused by itself.
+        {"\x1A"
+         "ignored = 1\n"s,
+         "line 1: unknown key \"\\x1A"
+         "ignored\"."},
+        {"name = R\x01obot\n"s, "line 1: \"name = R\\x01obot\" holds a control character, \"\\x01\"."},
+        {"name = R\n# a comment\x1A\n"s, "line 2: \"# a comment\\x1A\" holds a control character, \"\\x1A\"."},
+        {"name = R\nspeed =\v0.2\n"s,
+         "line 2: \"speed =\\x0B"
+         "0.2\" holds a control character, \"\\x0B\"."},
     };
     for (const auto& [text, expected] : cases) {
         TempFile file(text);
@@ -223,6 +234,29 @@ TEST(RobotFile, MessagesQuoteControlCharactersReadably)
             EXPECT_NE(message.find(expected), std::string::npos) << message;
         }
     }
+}
+
+// A Ctrl-Z before the sensors once ended the file, and the robot had none.
+TEST(RobotFile, CtrlZBeforeTheSensorsIsRefusedAndTabsSeparate)
+{
+    std::string text = kestotest::ReadFile(kestotest::SampleRobot());
+    const std::size_t sensors = text.find("ir_sensor = 45");
+    ASSERT_NE(sensors, std::string::npos);
+    text.insert(sensors,
+                "\x1A"
+                "ignored = 1\n");
+    TempFile file(text);
+    TRobot robot;
+    try {
+        robot.LoadFromFile(file.Path);
+        ADD_FAILURE() << "accepted with " << robot.Body->GetNumberOfSensors() << " sensors";
+    } catch (const platform::EFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 27: unknown key \"\\x1Aignored\"."), std::string::npos) << e.what();
+    }
+    TempFile tabs(GoodWith("ir_sensor = 30 20 0.3", "ir_sensor\t=\t30\t20 0.3\t# tabs"));
+    TRobot tabbed;
+    tabbed.LoadFromFile(tabs.Path);
+    EXPECT_EQ(tabbed.Body->GetSensor(1).Range, 0.3);
 }
 
 // With the arena it is for, the robot must start on the arena's floor (the

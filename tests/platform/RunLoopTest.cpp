@@ -190,3 +190,35 @@ TEST(RunLoop, CostlyPassesComeLessOftenWithAShare)
         EXPECT_EQ(pump.Process(), share == 0.0);
     }
 }
+
+// A run's paced wait ends at once when the run should end: a close request or
+// a Stop, however far its target lies.
+TEST(RunLoop, RunsWaitEndsOnACloseOrAStop)
+{
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close);
+        FakeTicks ticks;  // the target is never reached
+        RunWindow w;
+        w.show();
+        bool reached = true;
+        {
+            RunControl::Scope scope(w.control);
+            QTimer::singleShot(20, &w, [&] {
+                if (close)
+                    w.close();
+                else
+                    w.control.RequestStop();
+            });
+            reached = w.control.WaitForTick(ticks.Now, std::uint64_t(1) << 40);
+            EXPECT_TRUE(w.isVisible());
+        }
+        EXPECT_FALSE(reached);
+        QTest::qWait(20);
+        EXPECT_EQ(w.isVisible(), !close);
+    }
+    // Without either, the target is reached.
+    FakeTicks ticks;
+    RunWindow w;
+    QTimer::singleShot(20, &w, [&] { ticks.Now += 50; });
+    EXPECT_TRUE(w.control.WaitForTick(ticks.Now, 50));
+}

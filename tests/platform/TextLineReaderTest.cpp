@@ -47,6 +47,31 @@ TEST(TextLineReader, LineEnds)
         EXPECT_EQ(LinesOf(text), lines) << text;
 }
 
+// Files whose every byte counts read a Ctrl-Z as a byte of its line.
+TEST(TextLineReader, CtrlZAsAByte)
+{
+    using Lines = std::vector<std::string>;
+    const std::pair<std::string, Lines> cases[] = {
+        {"a\x1A"
+         "b\r\nc",
+         {"a\x1A"
+          "b",
+          "c"}},
+        {"a\r\n\x1A", {"a", "\x1A"}},
+        {"\x1A", {"\x1A"}},
+        {"a\r\x1A\n", {"a", "\x1A"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        std::istringstream in(text);
+        TTextLineReader reader(in, 100, TCtrlZ::IsAByte);
+        Lines read;
+        std::string line;
+        while (reader.ReadLine(line))
+            read.push_back(line);
+        EXPECT_EQ(read, lines) << QuotedText(text);
+    }
+}
+
 // Reads go by 64 KiB: a CR LF split between two reads is one line end.
 TEST(TextLineReader, LineEndSplitBetweenReads)
 {

@@ -356,4 +356,64 @@ TEST_F(Pictures, VideoRecorderWritesAPlayableMotionJpegFile)
     EXPECT_FALSE(bad.Recording());
 }
 
+// A step longer than a frame is shown by its picture again: the same frame,
+// once more in the file.
+TEST_F(Pictures, VideoRecorderRepeatsTheLastFrame)
+{
+    TGLVideoRecorder rec;
+    rec.StartRecording(P("still.avi"), 32, 24, 25);
+    QImage frame(32, 24, QImage::Format_RGB32);
+    frame.fill(QColor(10, 200, 30));
+    rec.AddFrame(frame);
+    for (int i = 0; i < 4; ++i)
+        rec.RepeatLastFrame();
+    EXPECT_EQ(rec.FrameCount(), 5);
+    rec.EndRecording();
+    const std::vector<char> b = ReadBytes(dir / "still.avi");
+    ASSERT_GT(b.size(), 200u);
+    EXPECT_EQ(Le32(b, 48), 5u);
+    EXPECT_EQ(Le32(b, 140), 5u);
+}
+
+// A video that cannot be written says where and why, and leaves no unfinished
+// file; one that reaches its largest size stays whole and playable.
+TEST_F(Pictures, VideoRecorderFailuresNameThePathAndTheReason)
+{
+    const std::string full = P("full.avi");
+    std::filesystem::create_symlink("/dev/full", full);
+    TGLVideoRecorder rec;
+    rec.StartRecording(full, 64, 48, 25);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(QColor(200, 20, 20));
+    try {
+        for (int i = 0; i < 100; ++i)
+            rec.AddFrame(frame);
+        FAIL() << "a full disk was not noticed";
+    } catch (const platform::EFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not write file: " + full + " (No space left on device)");
+    }
+    EXPECT_FALSE(rec.Recording());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(full)));
+
+    TGLVideoRecorder small(20000);  // bytes
+    small.StartRecording(P("small.avi"), 64, 48, 25);
+    small.AddFrame(frame);
+    int frames = 1;
+    try {
+        for (; frames < 10000; ++frames)
+            small.RepeatLastFrame();
+        FAIL() << "the size was not bounded";
+    } catch (const platform::EFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("small.avi (a video holds at most 20000 bytes)"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(small.Recording());
+    EXPECT_EQ(small.FrameCount(), frames);
+    small.EndRecording();
+    const std::vector<char> b = ReadBytes(dir / "small.avi");
+    EXPECT_LE(b.size(), 20000u);
+    EXPECT_EQ(Le32(b, 4), b.size() - 8);
+    EXPECT_EQ(Le32(b, 48), std::uint32_t(frames));
+}
+
 }  // namespace
