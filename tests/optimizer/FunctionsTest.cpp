@@ -81,6 +81,38 @@ TEST(PlendorPsi, SetUpAndContracts)
     EXPECT_THROW(psi.Evaluate(TVector(3)), platform::EAssertionFailed);     // too few variables
 }
 
+// Within the bounds a window lets a person type (order up to 1000, Alpha from
+// 0 to 1e6, Beta and every variable between -1e6 and 1e6) Psi stays finite:
+// at the corners of that box, the cosines' arguments and the squared norm are
+// largest.
+TEST(PlendorPsi, FiniteWithinItsBounds)
+{
+    const double m = MaxPsiMagnitude;
+    for (double alpha : {0.0, MaxPsiAlpha}) {
+        for (double beta : {-m, m}) {
+            for (double x : {-m, m}) {
+                for (bool alternate : {false, true}) {
+                    TPsi psi;
+                    psi.SetParameters(1000, alpha, beta);
+                    TVector v(1000);
+                    for (int i = 1; i <= 1000; ++i)
+                        v.SetVal(i, alternate && i % 2 == 0 ? -x : x);
+                    const double value = psi.Evaluate(v);
+                    EXPECT_TRUE(std::isfinite(value)) << alpha << " " << beta << " " << x << " " << alternate;
+                    EXPECT_LE(std::abs(value), 1.0);
+                }
+            }
+        }
+    }
+    // Beyond them Alpha is what breaks it: exp(1000 * 10) overflows.
+    TPsi psi;
+    psi.SetParameters(10, -1000, 20);
+    TVector v(10);
+    v.SetVal(1, 1.0);
+    v.SetVal(2, 3.0);
+    EXPECT_FALSE(std::isfinite(psi.Evaluate(v)));
+}
+
 struct ParsedTerm {
     double coefficient;
     std::vector<int> indices;

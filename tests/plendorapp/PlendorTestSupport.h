@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -42,6 +43,7 @@ public:
 
 inline std::string Text(const QLabel* l) { return l->text().toStdString(); }
 inline std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+inline std::string Text(const QPlainTextEdit* e) { return e->toPlainText().toStdString(); }
 
 // A parsed polynomial over [minimum, maximum].
 inline std::unique_ptr<plendor::TPolynomial> Polynomial(const char* text, double minimum, double maximum)
