@@ -362,20 +362,23 @@ std::uint64_t DrawsBetween(std::uint32_t from, std::uint32_t to, std::uint64_t l
 
 // Close acts within a generation, whatever the settings: pressed while a
 // population is evaluated, the run ends after the individual under way;
-// pressed while a huge generation is bred (population and tournament 20000:
-// at least 400 million draws), the window answers and the breeding is broken
-// off. Nothing is reported and the window goes.
+// pressed once a huge generation (population and tournament 20000: at least
+// 400 million draws) is evaluated, or from a timer while it is bred, the
+// window answers and the breeding is broken off. Nothing is reported and the
+// window goes.
 TEST_F(BatchForm, CloseActsWithinAGeneration)
 {
     struct Case {
         const char* name;
         int scheme;
-        bool whileBreeding;
+        int tournament;
+        long long at;  // the evaluation it is pressed in; 0: from a timer
     };
     const Case cases[] = {
-        {"while evaluating", 0, false},
-        {"while evaluating the first population, steady state", 1, false},
-        {"while breeding", 0, true},
+        {"while evaluating", 0, 5, 100},
+        {"while evaluating the first population, steady state", 1, 5, 100},
+        {"as the breeding begins", 0, 20000, 20000},
+        {"while breeding", 0, 20000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,7 +386,7 @@ TEST_F(BatchForm, CloseActsWithinAGeneration)
         f.SetParameters(4, 0.1, 20.0);
         f.SetRange(-1, 1);
         params.PopulationSize = 20000;
-        params.TournamentSize = c.whileBreeding ? 20000 : 5;
+        params.TournamentSize = c.tournament;
         params.ReplacementScheme = std::uint8_t(c.scheme);
         // Where the generator stands once the first run's population is built.
         platform::SetRandSeed(12411);
@@ -393,22 +396,25 @@ TEST_F(BatchForm, CloseActsWithinAGeneration)
         form->TerminationValueBox->setText("1000000");
         TEABatchRunForm* window = form.get();
         auto press = [window] { window->CloseButton->click(); };
-        if (c.whileBreeding) {
+        if (c.at == 0) {
             QTimer::singleShot(200, window, press);
         } else {
-            f.At = 100;
+            f.At = c.at;
             f.Trip = press;
         }
         form->RunButton->click();
         ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
-        if (c.whileBreeding) {
+        if (c.at == 0) {
             EXPECT_LE(f.Calls, 20000);
-            const std::uint64_t generation = 20000ull * 20001ull;
-            EXPECT_LT(DrawsBetween(built, platform::RandSeed(), generation), generation);
         } else {
-            EXPECT_EQ(f.Calls, 100);
+            EXPECT_EQ(f.Calls, c.at);
         }
-        EXPECT_NE(Text(form->MaxFitnessLabel), "Maximum fitness:");
+        const std::uint64_t generation = 20000ull * 20001ull;
+        if (c.tournament == 20000) {
+            EXPECT_LT(DrawsBetween(built, platform::RandSeed(), generation), generation);
+        }
+        // The best of what was evaluated shows.
+        EXPECT_EQ(Text(form->MaxFitnessLabel) != "Maximum fitness:", f.Calls > 0);
         EXPECT_TRUE(form->ProgressMemo->toPlainText().isEmpty());
         EXPECT_TRUE(form->MaxFitAvgStdLabel->text().isEmpty());
         QApplication::processEvents();

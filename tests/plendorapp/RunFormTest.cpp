@@ -293,24 +293,27 @@ TEST_F(RunForm, CloseRequestDuringARunEndsItAndClosesAfterwards)
 
 // Stop and a close act within a generation, whatever the settings. Pressed
 // while a population is evaluated, the run ends after the individual under
-// way; pressed while a huge generation is bred (population and tournament
-// 20000: 400 million draws), the window answers and the breeding is broken
-// off, so the generation count stays. The best evaluated so far is shown.
+// way; pressed once a huge generation (population and tournament 20000: 400
+// million draws) is evaluated, its breeding is broken off, so the generation
+// count stays; pressed from a timer while it is bred, the window answers and
+// the same holds. The best evaluated so far is shown.
 TEST_F(RunForm, StopAndCloseActWithinAGeneration)
 {
     struct Case {
         const char* name;
         int scheme;
         bool close;
-        bool whileBreeding;
+        int tournament;
+        long long at;  // the evaluation it is pressed in; 0: from a timer
     };
     const Case cases[] = {
-        {"stop while evaluating", 0, false, false},
-        {"close while evaluating", 0, true, false},
-        {"stop while evaluating the first population, steady state", 1, false, false},
-        {"close while evaluating the first population, steady state", 1, true, false},
-        {"stop while breeding", 0, false, true},
-        {"close while breeding", 0, true, true},
+        {"stop while evaluating", 0, false, 5, 100},
+        {"close while evaluating", 0, true, 5, 100},
+        {"stop while evaluating the first population, steady state", 1, false, 5, 100},
+        {"close while evaluating the first population, steady state", 1, true, 5, 100},
+        {"stop as the breeding begins", 0, false, 20000, 20000},
+        {"stop while breeding", 0, false, 20000, 0},
+        {"close while breeding", 0, true, 20000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +321,7 @@ TEST_F(RunForm, StopAndCloseActWithinAGeneration)
         f.SetParameters(4, 0.1, 20.0);
         f.SetRange(-1, 1);
         params.PopulationSize = 20000;
-        params.TournamentSize = c.whileBreeding ? 20000 : 5;
+        params.TournamentSize = c.tournament;
         params.ReplacementScheme = std::uint8_t(c.scheme);
         TEARunForm form;
         form.SetEAParameters(&params);
@@ -331,21 +334,22 @@ TEST_F(RunForm, StopAndCloseActWithinAGeneration)
             else
                 form.StopButton->click();
         };
-        if (c.whileBreeding) {
+        if (c.at == 0) {
             QTimer::singleShot(200, &form, press);
         } else {
-            f.At = 100;
+            f.At = c.at;
             f.Trip = press;
         }
         form.InitButton->click();
         form.RunButton->click();
         ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
         EXPECT_EQ(form.EA->Generation(), 0);
-        if (c.whileBreeding) {
+        if (c.at == 0) {
+            // Wherever the timer fires, at least one individual is evaluated.
             EXPECT_GE(form.EA->EvaluationCount(), 1);
             EXPECT_LE(form.EA->EvaluationCount(), 20000);
         } else {
-            EXPECT_EQ(form.EA->EvaluationCount(), 100);
+            EXPECT_EQ(form.EA->EvaluationCount(), c.at);
         }
         EXPECT_NE(Text(form.BestFitnessLabel), "Fitness: ");
         EXPECT_EQ(Text(form.IndividualsLabel), "Evaluted individuals: " + std::to_string(form.EA->EvaluationCount()));
