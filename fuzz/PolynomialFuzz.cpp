@@ -19,19 +19,17 @@ void FuzzPolynomial(const std::uint8_t* data, std::size_t size)
     }
     Expect(p.NumberOfVariables >= 0 && p.NumberOfVariables <= plendor::MaxPolynomialVariableIndex,
            "variables within the limit");
-    // At x = (1, ..., 1) every term is its coefficient, or 0 with a factor x0
-    // (slot 0 of a vector holds 0) of an exponent above 0.
+    Expect(p.Terms.GetNumberOfTerms() >= 1, "an accepted polynomial has a term");
+    // At x = (1, ..., 1) every term is its coefficient: every variable is one of x1 to xn.
     plendor::TVector ones(p.NumberOfVariables);
     double sum = 0.0;
     for (int i = 1; i <= p.NumberOfVariables; ++i)
         ones.SetVal(i, 1.0);
     for (int t = 1; t <= p.Terms.GetNumberOfTerms(); ++t) {
         const plendor::TPolynomialTerm& term = p.Terms.GetTerm(t);
-        double v = term.Coefficient;
         for (int k = 1; k <= term.VariableIndices.Length(); ++k)
-            if (term.VariableIndices.GetVal(k) == 0 && term.Exponents.GetVal(k) > 0)
-                v = 0.0 * v;
-        sum += v;
+            Expect(term.VariableIndices.GetVal(k) >= 1, "variables are numbered from 1");
+        sum += term.Coefficient;
     }
     const double value = p.Evaluate(ones);
     Expect(value == sum || (value != value && sum != sum), "the value at ones is the sum of the coefficients");

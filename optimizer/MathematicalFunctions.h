@@ -26,6 +26,12 @@ public:
     int NumberOfVariables = 0;
 };
 
+// The bounds within which Psi's values stay finite for every order up to 1000:
+// Alpha in [0, MaxPsiAlpha] keeps the damping factor at most 1; |Beta| and
+// every |x_i| up to MaxPsiMagnitude keep each cosine's argument below 1e26.
+inline constexpr double MaxPsiAlpha = 1e6;
+inline constexpr double MaxPsiMagnitude = 1e6;
+
 // Psi(x) = (exp(-alpha |x|^2) * sum_i cos(sqrt(i) * beta * x_i * sum_{j<=i} j x_j) / n + 1) / 2,
 // at most 1, reached at the origin.
 class TPsi : public TMathematicalFunction {

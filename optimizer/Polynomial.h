@@ -3,6 +3,7 @@
 // each an optional number followed by factors x<index> or x<index>^<exponent>.
 #include "optimizer/MathematicalFunctions.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ private:
 // The highest variable index a polynomial may use: every individual carries one
 // variable per index, so an index such as x2147483647 must not be accepted.
 inline constexpr int MaxPolynomialVariableIndex = 1000;
+// The longest text a polynomial may have, in characters: far beyond any typed
+// polynomial, and short enough that its plot (12800 evaluations) takes about a
+// second.
+inline constexpr std::size_t MaxPolynomialTextLength = 100'000;
 
 bool IsDigit(char c);
 bool IsDigitOrPoint(char c);
@@ -53,8 +58,11 @@ class TPolynomial : public TMathematicalFunction {
 public:
     void SetText(const std::string& text) { Text = text; }
     // Turns Text into terms (called once, on a fresh polynomial) and sets the number
-    // of variables to the highest index typed. Raises EConvertError, naming the
-    // position, on a text that is not a polynomial; terms read before stay.
+    // of variables to the highest index typed. A text that is not a polynomial, or
+    // that would read as another function than it says (two numbers or two signs
+    // in a row, a number after a variable, a sign at the end, x0, nothing at all),
+    // raises EConvertError "Parse error at character <n>: <reason>."; terms read
+    // before stay.
     void Parse();
     void SetNumberOfVariables(int n) override { NumberOfVariables = n; }
     double Evaluate(const TVector& x) const override;

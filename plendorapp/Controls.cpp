@@ -88,8 +88,6 @@ double ReadFloat(const QLineEdit* box, const std::string& caption)
     return Read<double>(box, caption, [](const std::string& t) { return platform::StrToFloat(t); });
 }
 
-std::string WidestFitnessText() { return platform::Format("%14.10f", 999.9999999999); }
-
 QGroupBox* NewGroup(const char* name, const QString& caption, QWidget* parent)
 {
     return Named(new QGroupBox(caption, parent), name);

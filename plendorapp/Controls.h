@@ -61,10 +61,6 @@ QMenuBar* NewFileCloseMenu(QWidget* dialog, QBoxLayout* layout, QAction*& close1
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent = nullptr);
 QLineEdit* NewEdit(const char* name, const QString& text, QWidget* parent = nullptr);
 
-// The widest fitness text the windows' "%14.10f" fields are made for: all 14
-// characters filled. Labels are at least as wide; wider texts show shortened.
-std::string WidestFitnessText();
-
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 inline std::string S(const QString& s) { return s.toStdString(); }
 

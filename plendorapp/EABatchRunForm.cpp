@@ -16,14 +16,16 @@
 #include "platform/NumberText.h"
 #include "platform/Random.h"
 #include "plendorapp/EARunForm.h"
+#include "plendorapp/RunBreak.h"
 
 namespace plendor {
 
 namespace {
 
-// The widest average or deviation of evaluation counts: no count passes the
-// largest 32-bit integer.
-std::string WidestCount() { return platform::Format("%14.2f", double(std::numeric_limits<std::int32_t>::max())); }
+// An average or deviation of evaluation counts, "%14.2f".
+TFixedNumber Count(double value) { return {value, 14, 2}; }
+// The widest of them: no count passes the largest 32-bit integer.
+constexpr double WidestCount = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
@@ -66,8 +68,8 @@ TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(thi
 
     QGroupBox* present = NewGroup("GroupBox7", "Present run:", this);
     IndividualsLabel = NewLabel("IndividualsLabel", "Evaluated individuals:", present);
-    MaxFitnessLabel = Named(new TElidedLabel("Maximum fitness:", present), "MaxFitnessLabel");
-    MaxFitnessLabel->SetWidestWholeText(Q("Maximum fitness: " + WidestFitnessText()));
+    MaxFitnessLabel = Named(new TNumberLabel("Maximum fitness:", present), "MaxFitnessLabel");
+    MaxFitnessLabel->SetWidestLine({"Maximum fitness: ", Fitness(WidestFitness)});
     auto* presentLayout = new QVBoxLayout(present);
     presentLayout->addWidget(IndividualsLabel);
     presentLayout->addWidget(MaxFitnessLabel);
@@ -76,6 +78,8 @@ TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(thi
     ProgressMemo = Named(new QPlainTextEdit(progress), "ProgressMemo");
     ProgressMemo->setReadOnly(true);
     ProgressMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A run's fields stay on its one line.
+    ProgressMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette memoPalette = ProgressMemo->palette();
     memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
     ProgressMemo->setPalette(memoPalette);
@@ -83,11 +87,11 @@ TEABatchRunForm::TEABatchRunForm(QWidget* parent) : QDialog(parent), Control(thi
 
     QGroupBox* stats = NewGroup("GroupBox8", "Averages and standard deviations:", this);
     // One line each: the right column is as wide as the widest values need.
-    MaxFitAvgStdLabel = Named(new TElidedLabel("", stats), "MaxFitAvgStdLabel");
-    NEvalsAvgStdLabel = Named(new TElidedLabel("", stats), "NEvalsAvgStdLabel");
-    MaxFitAvgStdLabel->SetWidestWholeText(
-        Q("Max fitness, avg: " + WidestFitnessText() + ", std: " + WidestFitnessText()));
-    NEvalsAvgStdLabel->SetWidestWholeText(Q("Number of eval. ind., avg: " + WidestCount() + ", std: " + WidestCount()));
+    MaxFitAvgStdLabel = Named(new TNumberLabel("", stats), "MaxFitAvgStdLabel");
+    NEvalsAvgStdLabel = Named(new TNumberLabel("", stats), "NEvalsAvgStdLabel");
+    MaxFitAvgStdLabel->SetWidestLine({"Max fitness, avg: ", Fitness(WidestFitness), ", std: ", Fitness(WidestFitness)});
+    NEvalsAvgStdLabel->SetWidestLine(
+        {"Number of eval. ind., avg: ", Count(WidestCount), ", std: ", Count(WidestCount)});
     auto* statsLayout = new QVBoxLayout(stats);
     statsLayout->addWidget(MaxFitAvgStdLabel);
     statsLayout->addWidget(NEvalsAvgStdLabel);
@@ -171,10 +175,10 @@ void TEABatchRunForm::RunButtonClick()
     } while (!StopRequested() && !Control.CloseRequested() && RunIndex < NumberOfRuns);
     if (Control.CloseRequested())
         return;
-    MaxFitAvgStdLabel->setText(Q("Max fitness, avg: " + platform::Format("%14.10f", RunBestFitnesses.Mean())
-                                 + ", std: " + platform::Format("%14.10f", RunBestFitnesses.StandardDeviation())));
-    NEvalsAvgStdLabel->setText(Q("Number of eval. ind., avg: " + platform::Format("%14.2f", RunEvaluations.Mean())
-                                 + ", std: " + platform::Format("%14.2f", RunEvaluations.StandardDeviation())));
+    MaxFitAvgStdLabel->SetLine({"Max fitness, avg: ", Fitness(RunBestFitnesses.Mean()),
+                                ", std: ", Fitness(RunBestFitnesses.StandardDeviation())});
+    NEvalsAvgStdLabel->SetLine({"Number of eval. ind., avg: ", Count(RunEvaluations.Mean()),
+                                ", std: ", Count(RunEvaluations.StandardDeviation())});
 }
 
 void TEABatchRunForm::StopButtonClick()
@@ -199,23 +203,26 @@ bool TEABatchRunForm::InitializeAndRun()
 {
     BestFitness.reset();
     EA = BuildRun(*EAParameters, *ObjectiveFunction);
+    // Stop waits for the end of the run; a close breaks a huge generation off.
+    LetBreedingAnswer(*EA, Control, [this] { return Control.CloseRequested(); });
     ChromosomeLength = ChromosomeLengthFor(*EAParameters, *ObjectiveFunction);
-    if (EA->ReplacementScheme == ReplacementGenerational)
-        return RunGenerational();
-    EA->EvaluatePopulation();
-    return RunSteadyState();
+    try {
+        if (EA->ReplacementScheme == ReplacementGenerational)
+            return RunGenerational();
+        return RunSteadyState();
+    } catch (const TRunBreak&) {
+        return false;
+    }
 }
 
 void TEABatchRunForm::Report()
 {
-    ProgressMemo->appendPlainText(
-        Q(platform::Format("%d  %14.10f  %d", RunIndex + 1, BestFitness.value(), EA->EvaluationCount())));
+    ProgressMemo->appendPlainText(FittedLine({platform::Format("%d  ", RunIndex + 1), Fitness(BestFitness.value()),
+                                              platform::Format("  %d", EA->EvaluationCount())},
+                                             *ProgressMemo));
 }
 
-void TEABatchRunForm::ShowBest()
-{
-    MaxFitnessLabel->setText(Q("Maximum fitness: " + platform::Format("%14.10f", BestFitness.value())));
-}
+void TEABatchRunForm::ShowBest() { MaxFitnessLabel->SetLine({"Maximum fitness: ", Fitness(BestFitness.value())}); }
 
 void TEABatchRunForm::Judge(double fitness, bool& done)
 {
@@ -241,6 +248,8 @@ bool TEABatchRunForm::RunGenerational()
         const int n = EA->Population().GetNumberOfIndividuals();
         for (int i = 1; i <= n; ++i) {
             Control.Pump();
+            if (Control.CloseRequested())
+                return false;
             TAgent& agent = EA->Population().GetVal(i);
             agent.Decode();
             agent.Evaluate();
@@ -273,14 +282,26 @@ bool TEABatchRunForm::RunGenerational()
 
 bool TEABatchRunForm::RunSteadyState()
 {
-    BestFitness = BestFitnessOf(EA->Population());
+    const int n = EA->Population().GetNumberOfIndividuals();
+    // The first population is judged as a generation is: its best shows at once.
+    for (int i = 1; i <= n; ++i) {
+        Control.Pump();
+        if (Control.CloseRequested())
+            return false;
+        TAgent& agent = EA->Population().GetVal(i);
+        agent.Decode();
+        agent.Evaluate();
+        EA->CountEvaluation();
+        if (BeatsBest(agent.Fitness, BestFitness)) {
+            BestFitness = agent.Fitness;
+            ShowBest();
+        }
+    }
+    IndividualsLabel->setText(Q("Evaluted individuals: " + std::to_string(EA->EvaluationCount())));
     // A run that starts at its target ends at once.
     bool done = TerminateOnFitness && *BestFitness >= TargetFitness;
-    if (done) {
-        ShowBest();
+    if (done)
         Report();
-    }
-    const int n = EA->Population().GetNumberOfIndividuals();
     while (!done) {
         if (CountLimit - EA->EvaluationCount() < 2) {
             done = true;

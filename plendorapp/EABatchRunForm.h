@@ -11,7 +11,7 @@
 #include "optimizer/EA.h"
 #include "platform/RunLoop.h"
 #include "plendorapp/Controls.h"
-#include "plendorapp/ElidedLabel.h"
+#include "plendorapp/NumberLabel.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -31,10 +31,12 @@ public:
     void StopButtonClick();
     void CloseButtonClick();
 
-    // One run; false when it was broken off by a close request (nothing recorded).
+    // One run; false when it was broken off by a close request (nothing
+    // recorded), which takes effect within a generation.
     bool RunOne();
     bool InitializeAndRun();
     bool RunGenerational();
+    // Evaluates the first population (its best shows at once), then makes steps.
     bool RunSteadyState();
 
     bool StopRequested() const { return Control.StopRequested(); }
@@ -64,10 +66,10 @@ public:
     QPushButton* StopButton;
     QPushButton* CloseButton;
     QLabel* IndividualsLabel;
-    TElidedLabel* MaxFitnessLabel;
+    TNumberLabel* MaxFitnessLabel;
     QPlainTextEdit* ProgressMemo;
-    TElidedLabel* MaxFitAvgStdLabel;
-    TElidedLabel* NEvalsAvgStdLabel;
+    TNumberLabel* MaxFitAvgStdLabel;
+    TNumberLabel* NEvalsAvgStdLabel;
     QGroupBox* GroupBox4;
     QLineEdit* FileNameBox;
     QPushButton* SaveButton;

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 #include "plendorapp/Controls.h"
+#include "plendorapp/RunBreak.h"
 
 namespace plendor {
 
@@ -25,6 +26,12 @@ namespace {
 
 // Whether n more evaluations can still be counted.
 bool RoomFor(const TEA& ea, std::int32_t limit, int n) { return limit - ea.EvaluationCount() >= n; }
+
+// The designed texts the labels show before a run writes them.
+const char* const kFitnessCaption = "Fitness: ";
+const char* const kGenerationsCaption = "Evaluated generations:";
+const char* const kIndividualsCaption = "Evaluated individuals:";
+const char* const kAverageCaption = "Average fitness:";
 
 }  // namespace
 
@@ -51,11 +58,11 @@ TEARunForm::TEARunForm(QWidget* parent) : QDialog(parent), Control(this, kPumpIn
     GroupBox2 = Named(new QGroupBox("Progress information:", this), "GroupBox2");
     ShowProgressCheckBox =
         Named(new QCheckBox("Show continuous progress information", GroupBox2), "ShowProgressCheckBox");
-    GenerationLabel = NewLabel("GenerationLabel", "Evaluated generations:", GroupBox2);
-    IndividualsLabel = NewLabel("IndividualsLabel", "Evaluated individuals:", GroupBox2);
-    // Fitness labels never widen the window, whatever the function's values.
-    AverageFitnessLabel = Named(new TElidedLabel("Average fitness:", GroupBox2), "AverageFitnessLabel");
-    AverageFitnessLabel->SetWidestWholeText(Q("Average fitness: " + WidestFitnessText()));
+    GenerationLabel = NewLabel("GenerationLabel", kGenerationsCaption, GroupBox2);
+    IndividualsLabel = NewLabel("IndividualsLabel", kIndividualsCaption, GroupBox2);
+    // Fitness labels never widen the window and never cut a number.
+    AverageFitnessLabel = Named(new TNumberLabel(kAverageCaption, GroupBox2), "AverageFitnessLabel");
+    AverageFitnessLabel->SetWidestLine({"Average fitness: ", Fitness(WidestFitness)});
     auto* progress = new QVBoxLayout(GroupBox2);
     progress->addWidget(ShowProgressCheckBox);
     progress->addWidget(GenerationLabel);
@@ -78,11 +85,13 @@ TEARunForm::TEARunForm(QWidget* parent) : QDialog(parent), Control(this, kPumpIn
     ResetButton->setEnabled(false);
 
     auto* best = Named(new QGroupBox("Best individual:", this), "GroupBox3");
-    BestFitnessLabel = Named(new TElidedLabel("Fitness: ", best), "BestFitnessLabel");
-    BestFitnessLabel->SetWidestWholeText(Q("Fitness: " + WidestFitnessText()));
+    BestFitnessLabel = Named(new TNumberLabel(kFitnessCaption, best), "BestFitnessLabel");
+    BestFitnessLabel->SetWidestLine({kFitnessCaption, Fitness(WidestFitness)});
     Label1 = NewLabel("Label1", "Variables: ", best);
     BestVariablesMemo = Named(new QPlainTextEdit(best), "BestVariablesMemo");
     BestVariablesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A line is one number: it is never broken.
+    BestVariablesMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     QPalette memoPalette = BestVariablesMemo->palette();
     memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
     BestVariablesMemo->setPalette(memoPalette);
@@ -139,9 +148,16 @@ void TEARunForm::InitButtonClick()
     if (!RunFitsInMemory(*EAParameters, *ObjectiveFunction))
         return;
     std::unique_ptr<TEA> ea = BuildRun(*EAParameters, *ObjectiveFunction);
+    LetBreedingAnswer(*ea, Control, [this] { return Control.ShouldEnd(); });
     ChromosomeLength = ChromosomeLengthFor(*EAParameters, *ObjectiveFunction);
     EA = std::move(ea);
     BestFitness.reset();
+    // Nothing of an earlier run stays on the screen.
+    BestFitnessLabel->SetLine({kFitnessCaption});
+    BestVariablesMemo->clear();
+    GenerationLabel->setText(kGenerationsCaption);
+    IndividualsLabel->setText(kIndividualsCaption);
+    AverageFitnessLabel->SetLine({kAverageCaption});
     // The buttons change only once the population stands.
     InitButton->setEnabled(false);
     RunButton->setEnabled(true);
@@ -165,11 +181,15 @@ void TEARunForm::RunButtonClick()
                 form->CloseButton->setEnabled(true);
             }
         } stopped{this};
-        if (EA->ReplacementScheme == ReplacementGenerational) {
-            RunGenerational();
-        } else {
-            EA->EvaluatePopulation();
-            RunSteadyState();
+        try {
+            if (EA->ReplacementScheme == ReplacementGenerational)
+                RunGenerational();
+            else
+                RunSteadyState();
+        } catch (const TRunBreak&) {
+            // Stop or a close within a generation: the best evaluated so far is shown.
+            if (ShowProgressCheckBox->isChecked())
+                ShowProgress(false);
         }
     }
 }
@@ -183,11 +203,21 @@ void TEARunForm::Improve(int i, double fitness)
     }
 }
 
+void TEARunForm::EvaluateGeneration()
+{
+    const int n = EA->Population().GetNumberOfIndividuals();
+    for (int i = 1; i <= n; ++i) {
+        Control.Pump();
+        if (i > 1 && Control.ShouldEnd())
+            throw TRunBreak{};
+        Improve(i, EA->EvaluateIndividual(i));
+    }
+}
+
 void TEARunForm::ShowProgress(bool withAverage)
 {
     if (withAverage)
-        AverageFitnessLabel->setText(
-            Q("Average fitness: " + platform::Format("%14.10f", EA->Population().GetAverageFitness())));
+        AverageFitnessLabel->SetLine({"Average fitness: ", Fitness(EA->Population().GetAverageFitness())});
     GenerationLabel->setText(Q("Evaluated generations: " + std::to_string(EA->Generation())));
     IndividualsLabel->setText(Q("Evaluted individuals: " + std::to_string(EA->EvaluationCount())));
 }
@@ -201,10 +231,7 @@ void TEARunForm::RunGenerational()
             Control.RequestStop();
             break;
         }
-        for (int i = 1; i <= n; ++i) {
-            Control.Pump();
-            Improve(i, EA->EvaluateIndividual(i));
-        }
+        EvaluateGeneration();
         EA->Results().AddAverageFitness(EA->EvaluationCount(), EA->Population().GetAverageFitness());
         EA->MakeNewGeneration();
         if (ShowProgressCheckBox->isChecked())
@@ -214,7 +241,8 @@ void TEARunForm::RunGenerational()
 
 void TEARunForm::RunSteadyState()
 {
-    BestFitness = BestFitnessOf(EA->Population());
+    // The first population is judged as a generation is: its best shows at once.
+    EvaluateGeneration();
     do {
         if (!RoomFor(*EA, CountLimit, 2)) {
             Control.RequestStop();
@@ -238,10 +266,10 @@ void TEARunForm::RunSteadyState()
 void TEARunForm::ShowBestIndividual(int i)
 {
     const auto& agent = static_cast<const TFunctionOptimizationAgent&>(EA->Population().GetVal(i));
-    BestFitnessLabel->setText(Q("Fitness: " + platform::Format("%14.10f", agent.Fitness)));
+    BestFitnessLabel->SetLine({kFitnessCaption, Fitness(agent.Fitness)});
     QStringList lines;
     for (int j = 1; j <= ObjectiveFunction->NumberOfVariables; ++j)
-        lines << Q(platform::Format("%14.10f", agent.Variables.GetVal(j)));
+        lines << FittedLine({Fitness(agent.Variables.GetVal(j))}, *BestVariablesMemo);
     BestVariablesMemo->setPlainText(lines.join('\n'));
 }
 

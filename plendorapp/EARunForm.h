@@ -9,7 +9,7 @@
 
 #include "optimizer/EA.h"
 #include "platform/RunLoop.h"
-#include "plendorapp/ElidedLabel.h"
+#include "plendorapp/NumberLabel.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -49,7 +49,9 @@ public:
     void CloseButtonClick();
     void WriteButtonClick();
 
+    // The run loops; Stop or a close within a generation ends them with TRunBreak.
     void RunGenerational();
+    // Evaluates and judges the first population, then makes steps.
     void RunSteadyState();
     void ShowBestIndividual(int i);
 
@@ -69,13 +71,13 @@ public:
     QCheckBox* ShowProgressCheckBox;
     QLabel* GenerationLabel;
     QLabel* IndividualsLabel;
-    TElidedLabel* AverageFitnessLabel;
+    TNumberLabel* AverageFitnessLabel;
     QPushButton* InitButton;
     QPushButton* RunButton;
     QPushButton* StopButton;
     QPushButton* ResetButton;
     QPushButton* CloseButton;
-    TElidedLabel* BestFitnessLabel;
+    TNumberLabel* BestFitnessLabel;
     QLabel* Label1;
     QPlainTextEdit* BestVariablesMemo;
     QGroupBox* GroupBox4;
@@ -89,6 +91,10 @@ public:
 private:
     // Records an individual's fitness when it beats the best so far.
     void Improve(int i, double fitness);
+    // Evaluates and judges every individual in index order, letting messages
+    // through; Stop or a close ends it after the individual under way (at least
+    // one is evaluated).
+    void EvaluateGeneration();
     void ShowProgress(bool withAverage);
 };
 

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <string>
+
 #include "optimizer/FunctionOptimizationAgent.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
@@ -20,6 +23,21 @@ namespace plendor {
 namespace {
 
 QString Fixed3(double v) { return Q(platform::Format("%5.3f", v)); }
+
+struct TProbability {
+    const char* Caption;
+    double Value;
+};
+
+// The refusal of the first value outside [0, 1], naming its box; empty when all lie inside.
+std::string ProbabilityRefusal(std::initializer_list<TProbability> probabilities)
+{
+    for (const TProbability& p : probabilities)
+        if (!(p.Value >= 0.0 && p.Value <= 1.0))
+            return std::string(p.Caption) + ": " + platform::FloatToStrExact(p.Value)
+                + " is not a probability; it must lie between 0 and 1.";
+    return {};
+}
 
 }  // namespace
 
@@ -231,6 +249,12 @@ void TEASetupForm::ApplyButtonClick()
         refused = "Genes per variable: at least 1 is needed with binary encoding.";
     else if (p.Encoding == EncodingBinary && p.GenesPerVariable > MaxGenesPerVariable)
         refused = "Genes per variable: at most " + std::to_string(MaxGenesPerVariable) + " are allowed.";
+    else
+        refused = ProbabilityRefusal({{"Probability of winner selection", p.TournamentSelectionProbability},
+                                      {"Crossover probability", p.CrossoverProbability},
+                                      {"Mutation rate", p.MutationRate},
+                                      {"Probability of creep mutation", p.CreepProbability},
+                                      {"Tunneling probability", p.TunnelingProbability}});
     if (!refused.empty()) {
         platform::ShowMessage(refused);
         return;

@@ -97,12 +97,19 @@ void TMainForm::EAparameters1Click()
 void TMainForm::Objectivefunction1Click()
 {
     auto form = std::make_unique<TObjectiveFunctionSetupForm>(this);
-    form->InitializeForm();
+    // The window holds the current function while it is open and hands back
+    // whatever it holds when it closes, also should anything fail on the way.
+    struct TakeBack {
+        TMainForm* Main;
+        TObjectiveFunctionSetupForm* Form;
+        ~TakeBack()
+        {
+            Main->ObjectiveFunction = Form->GetObjectiveFunction();
+            Main->Simulation1->menuAction()->setEnabled(Main->ObjectiveFunction != nullptr);
+        }
+    } takeBack{this, form.get()};
+    form->InitializeForm(std::move(ObjectiveFunction));
     form->exec();
-    // The function this replaces is freed here.
-    ObjectiveFunction = form->GetObjectiveFunction();
-    form.reset();
-    Simulation1->menuAction()->setEnabled(ObjectiveFunction != nullptr);
 }
 
 void TMainForm::RunEA1Click()

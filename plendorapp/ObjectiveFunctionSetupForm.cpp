@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "optimizer/Polynomial.h"
 #include "platform/Dialogs.h"
@@ -59,6 +61,9 @@ TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDia
     FunctionSelectionComboBox->addItems({"Psi(x1,x2,...,xn)", "User-defined polynomial"});
     PolynomialLabel = NewLabel("PolynomialLabel", "Enter polynomial:", functionGroup);
     PolynomialBox = NewEdit("PolynomialBox", "", functionGroup);
+    // The whole text reaches the parser, which names its limit; a line edit
+    // would cut it at 32767 characters without a word.
+    PolynomialBox->setMaxLength(std::numeric_limits<int>::max());
     PolynomialLabel->hide();
     PolynomialBox->hide();
     auto* functionLayout = new QHBoxLayout(functionGroup);
@@ -103,8 +108,21 @@ TObjectiveFunctionSetupForm::TObjectiveFunctionSetupForm(QWidget* parent) : QDia
     outer->addLayout(middle);
 
     QGroupBox* currentGroup = NewGroup("GroupBox7", "Current function", this);
-    // However long the function, the window keeps its size: the label shows what fits.
-    CurrentFunctionLabel = Named(new TElidedLabel("NONE", currentGroup), "CurrentFunctionLabel");
+    // However long the function, the window keeps its size: two lines on the
+    // window's face, wrapped to their width, scroll through the whole text.
+    CurrentFunctionLabel = Named(new QPlainTextEdit("NONE", currentGroup), "CurrentFunctionLabel");
+    CurrentFunctionLabel->setReadOnly(true);
+    CurrentFunctionLabel->setFrameShape(QFrame::NoFrame);
+    CurrentFunctionLabel->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    CurrentFunctionLabel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette currentPalette = CurrentFunctionLabel->palette();
+    currentPalette.setColor(QPalette::Base, currentPalette.color(QPalette::Window));
+    CurrentFunctionLabel->setPalette(currentPalette);
+    // Two whole lines below the document's top margin: no third one peeks in.
+    CurrentFunctionLabel->setFixedHeight(2 * CurrentFunctionLabel->fontMetrics().lineSpacing()
+                                         + int(CurrentFunctionLabel->document()->documentMargin()));
+    CurrentFunctionLabel->setMinimumWidth(0);
+    CurrentFunctionLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     (new QVBoxLayout(currentGroup))->addWidget(CurrentFunctionLabel);
     outer->addWidget(currentGroup);
 
@@ -254,10 +272,11 @@ void TObjectiveFunctionSetupForm::BuildScene()
     GLSceneViewer1->SetCamera(GLCamera1);
 }
 
-void TObjectiveFunctionSetupForm::InitializeForm()
+void TObjectiveFunctionSetupForm::InitializeForm(std::unique_ptr<TMathematicalFunction> current)
 {
+    // Held at once: whatever follows, the window hands it back when it closes.
+    ObjectiveFunction = std::move(current);
     FunctionSelectionComboBox->setCurrentIndex(0);
-    ShowFunctionInfo();
     const float step = SamplingStep(kSamples, 0.0f, 3.0f);
     HeightField1->SetXSamplingScale(0, 3, step);
     HeightField1->SetYSamplingScale(0, 3, step);
@@ -265,22 +284,55 @@ void TObjectiveFunctionSetupForm::InitializeForm()
     FocalDummyCube->Position.SetY(1.5);
     AxesFromOrigin = true;
     ApplyShowAxes();
-    Order = 10;
-    Alpha = 0.1;
-    Beta = 20.0;
-    auto psi = std::make_unique<TPsi>();
-    psi->SetParameters(Order, Alpha, Beta);
-    ObjectiveFunction = std::move(psi);
-    CurrentFunctionLabel->setText(FunctionSelectionComboBox->currentText()
-                                  + Q(platform::Format(", Order %d, Alpha %.3f, Beta %.3f", Order, Alpha, Beta)));
-    MinRange = ReadFloat(MinRangeBox, "Minimum");
-    MaxRange = ReadFloat(MaxRangeBox, "Maximum");
-    ObjectiveFunction->SetRange(MinRange, MaxRange);
-    FillVariableCombos();
-    Variable1ComboBox->setCurrentIndex(0);
-    Variable2ComboBox->setCurrentIndex(1);
-    FillConstantsGrid();
-    VisualizeButton->click();
+    if (ObjectiveFunction) {
+        ShowInBoxes(*ObjectiveFunction);
+    } else {
+        auto psi = std::make_unique<TPsi>();
+        psi->SetParameters(10, 0.1, 20.0);
+        psi->SetRange(ReadFloat(MinRangeBox, "Minimum"), ReadFloat(MaxRangeBox, "Maximum"));
+        ObjectiveFunction = std::move(psi);
+    }
+    FunctionSelectionComboBoxChange();
+    ShowFunctionInfo();
+    SetFunction(std::move(ObjectiveFunction));
+}
+
+std::string TObjectiveFunctionSetupForm::Caption(const TMathematicalFunction& function) const
+{
+    if (const auto* psi = dynamic_cast<const TPsi*>(&function))
+        return S(FunctionSelectionComboBox->itemText(0))
+            + platform::Format(", Order %d, Alpha %.3f, Beta %.3f", psi->Order(), psi->Alpha(), psi->Beta());
+    if (const auto* polynomial = dynamic_cast<const TPolynomial*>(&function))
+        return polynomial->Text;
+    return "NONE";
+}
+
+namespace {
+
+// A box keeps its text while that reads as the value (the designed "-1.000"
+// stays); otherwise it gets the shortest text that reads back exactly.
+void ShowValue(QLineEdit* box, double value)
+{
+    double shown = 0.0;
+    if (!platform::TryStrToFloat(S(box->text()), shown) || shown != value)
+        box->setText(Q(platform::FloatToStrExact(value)));
+}
+
+}  // namespace
+
+void TObjectiveFunctionSetupForm::ShowInBoxes(const TMathematicalFunction& function)
+{
+    if (const auto* psi = dynamic_cast<const TPsi*>(&function)) {
+        FunctionSelectionComboBox->setCurrentIndex(0);
+        OrderBox->setText(QString::number(psi->Order()));
+        ShowValue(AlphaBox, psi->Alpha());
+        ShowValue(BetaBox, psi->Beta());
+    } else if (const auto* polynomial = dynamic_cast<const TPolynomial*>(&function)) {
+        FunctionSelectionComboBox->setCurrentIndex(1);
+        PolynomialBox->setText(Q(polynomial->Text));
+    }
+    ShowValue(MinRangeBox, function.MinRange);
+    ShowValue(MaxRangeBox, function.MaxRange);
 }
 
 void TObjectiveFunctionSetupForm::ShowFunctionInfo()
@@ -303,63 +355,93 @@ void TObjectiveFunctionSetupForm::FunctionSelectionComboBoxChange()
 
 void TObjectiveFunctionSetupForm::ApplyButtonClick()
 {
-    HeightField1->SetOnGetHeight(nullptr);
-    ObjectiveFunction.reset();
-    // Until a function stands, the window holds none and offers nothing to plot.
-    auto failed = [this] {
-        ObjectiveFunction.reset();
-        FillVariableCombos();
-        FillConstantsGrid();
-    };
+    // Everything is read and checked before anything changes: a refusal keeps
+    // the current function, its caption and its plot.
+    std::unique_ptr<TMathematicalFunction> function = ReadFunction();
+    if (function)
+        SetFunction(std::move(function));
+}
+
+namespace {
+
+std::string OutsideMessage(const char* box, double value, const std::string& from, const std::string& to)
+{
+    return std::string(box) + ": " + platform::FloatToStrExact(value) + " is outside the range from " + from + " to "
+        + to + " that keeps Psi finite.";
+}
+
+}  // namespace
+
+std::unique_ptr<TMathematicalFunction> TObjectiveFunctionSetupForm::ReadFunction()
+{
+    const bool psi = FunctionSelectionComboBox->currentIndex() == 0;
+    const std::string magnitude = platform::FloatToStr(MaxPsiMagnitude);
     std::unique_ptr<TMathematicalFunction> function;
-    bool parseFailed = false;
-    try {
-        if (FunctionSelectionComboBox->currentIndex() == 0) {
-            const int order = ReadInt(OrderBox, "Order (n)");
-            const double alpha = ReadFloat(AlphaBox, "Alpha");
-            const double beta = ReadFloat(BetaBox, "Beta");
-            if (order < 1 || order > MaxOrder) {
-                CurrentFunctionLabel->setText("NONE");
-                failed();
-                platform::ShowMessage("Order (n) must be between 1 and " + std::to_string(MaxOrder) + ".");
-                return;
-            }
-            Order = order;
-            Alpha = alpha;
-            Beta = beta;
-            auto psi = std::make_unique<TPsi>();
-            psi->SetParameters(Order, Alpha, Beta);
-            function = std::move(psi);
-            CurrentFunctionLabel->setText(
-                FunctionSelectionComboBox->currentText()
-                + Q(platform::Format(", Order %d, Alpha %.3f, Beta %.3f", Order, Alpha, Beta)));
-        } else {
-            CurrentFunctionLabel->setText(PolynomialBox->text());
-            auto polynomial = std::make_unique<TPolynomial>();
-            polynomial->SetText(PolynomialBox->text().toStdString());
-            try {
-                polynomial->Parse();
-                function = std::move(polynomial);
-            } catch (const platform::Exception&) {
-                parseFailed = true;
-                platform::ShowMessage("Parse error.");
-            }
+    std::string refused;
+    if (psi) {
+        const int order = ReadInt(OrderBox, "Order (n)");
+        const double alpha = ReadFloat(AlphaBox, "Alpha");
+        const double beta = ReadFloat(BetaBox, "Beta");
+        if (order < 1 || order > MaxOrder)
+            refused = "Order (n) must be between 1 and " + std::to_string(MaxOrder) + ".";
+        else if (alpha < 0.0 || alpha > MaxPsiAlpha)
+            refused = OutsideMessage("Alpha", alpha, "0", platform::FloatToStr(MaxPsiAlpha));
+        else if (std::abs(beta) > MaxPsiMagnitude)
+            refused = OutsideMessage("Beta", beta, "-" + magnitude, magnitude);
+        if (refused.empty()) {
+            auto p = std::make_unique<TPsi>();
+            p->SetParameters(order, alpha, beta);
+            function = std::move(p);
         }
-        MinRange = ReadFloat(MinRangeBox, "Minimum");
-        MaxRange = ReadFloat(MaxRangeBox, "Maximum");
-    } catch (...) {
-        if (!parseFailed)
-            CurrentFunctionLabel->setText("NONE");
-        failed();
-        throw;
+    } else {
+        auto polynomial = std::make_unique<TPolynomial>();
+        polynomial->SetText(S(PolynomialBox->text()));
+        try {
+            polynomial->Parse();
+            function = std::move(polynomial);
+        } catch (const platform::EConvertError& e) {
+            refused = e.what();
+        }
     }
-    if (parseFailed) {
-        failed();
-        return;
+    if (!refused.empty()) {
+        platform::ShowMessage(refused);
+        return nullptr;
     }
+    const double minimum = ReadFloat(MinRangeBox, "Minimum");
+    const double maximum = ReadFloat(MaxRangeBox, "Maximum");
+    // Decoding spans the width: beyond the largest double it would give infinite variables.
+    if (!std::isfinite(maximum - minimum))
+        refused = "Minimum and Maximum: the range from " + platform::FloatToStrExact(minimum) + " to "
+            + platform::FloatToStrExact(maximum) + " is wider than the largest number.";
+    else if (psi && std::abs(minimum) > MaxPsiMagnitude)
+        refused = OutsideMessage("Minimum", minimum, "-" + magnitude, magnitude);
+    else if (psi && std::abs(maximum) > MaxPsiMagnitude)
+        refused = OutsideMessage("Maximum", maximum, "-" + magnitude, magnitude);
+    if (!refused.empty()) {
+        platform::ShowMessage(refused);
+        return nullptr;
+    }
+    function->SetRange(minimum, maximum);
+    return function;
+}
+
+void TObjectiveFunctionSetupForm::SetFunction(std::unique_ptr<TMathematicalFunction> function)
+{
+    PLATFORM_ASSERT(function != nullptr);
+    // The plot reads the function it replaces until it lets go of it here.
+    HeightField1->SetOnGetHeight(nullptr);
     ObjectiveFunction = std::move(function);
-    ObjectiveFunction->SetRange(MinRange, MaxRange);
+    if (const auto* psi = dynamic_cast<const TPsi*>(ObjectiveFunction.get())) {
+        Order = psi->Order();
+        Alpha = psi->Alpha();
+        Beta = psi->Beta();
+    }
+    MinRange = ObjectiveFunction->MinRange;
+    MaxRange = ObjectiveFunction->MaxRange;
+    CurrentFunctionLabel->setPlainText(Q(Caption(*ObjectiveFunction)));
     FillVariableCombos();
+    // A new function starts with every constant at 0.0.
+    VarStringGrid->setRowCount(0);
     if (ObjectiveFunction->NumberOfVariables >= 2) {
         Variable1ComboBox->setCurrentIndex(0);
         Variable2ComboBox->setCurrentIndex(1);
@@ -391,10 +473,19 @@ void TObjectiveFunctionSetupForm::FillVariableCombos()
 
 void TObjectiveFunctionSetupForm::FillConstantsGrid()
 {
+    const int n = ObjectiveFunction ? ObjectiveFunction->NumberOfVariables : 0;
+    // What was typed for each variable listed now, by its index.
+    std::vector<QString> typed(static_cast<std::size_t>(n) + 1);
+    for (int row = 0; row < VarStringGrid->rowCount(); ++row) {
+        const QTableWidgetItem* name = VarStringGrid->item(row, 0);
+        const QTableWidgetItem* value = VarStringGrid->item(row, 1);
+        const int i = name ? name->text().mid(1).toInt() : 0;
+        if (value && i >= 1 && i <= n)
+            typed[static_cast<std::size_t>(i)] = value->text();
+    }
     VarStringGrid->clearContents();
     if (!ObjectiveFunction)
         return;
-    const int n = ObjectiveFunction->NumberOfVariables;
     const int a = Variable1ComboBox->currentIndex() + 1;
     const int b = Variable2ComboBox->currentIndex() + 1;
     if (n > 2) {
@@ -410,7 +501,9 @@ void TObjectiveFunctionSetupForm::FillConstantsGrid()
             auto* name = new QTableWidgetItem(Q(platform::Format("x%d", i)));
             name->setFlags(name->flags() & ~Qt::ItemIsEditable);
             VarStringGrid->setItem(row, 0, name);
-            VarStringGrid->setItem(row, 1, new QTableWidgetItem(Q(platform::Format("%.1f", 0.0))));
+            const QString& value = typed[static_cast<std::size_t>(i)];
+            VarStringGrid->setItem(row, 1,
+                                   new QTableWidgetItem(value.isNull() ? Q(platform::Format("%.1f", 0.0)) : value));
             ++row;
         }
     } else {

@@ -8,7 +8,6 @@
 
 #include "optimizer/MathematicalFunctions.h"
 #include "plendorapp/Controls.h"
-#include "plendorapp/ElidedLabel.h"
 #include "plendorapp/SurfacePlot.h"
 #include "scene3d/GLHeightField.h"
 #include "scene3d/GLScene.h"
@@ -31,9 +30,12 @@ public:
     explicit TObjectiveFunctionSetupForm(QWidget* parent = nullptr);
     ~TObjectiveFunctionSetupForm() override;
 
-    // Builds the default Psi function and draws its first plot.
-    void InitializeForm();
-    // Hands the current function over (none after a failed Set function).
+    // Takes the current function over and shows it (its kind, text or
+    // parameters, range) with its first plot; without one, builds the default
+    // Psi function. Closing the window without Set function keeps it.
+    void InitializeForm(std::unique_ptr<TMathematicalFunction> current = nullptr);
+    // Hands the current function over. A refused Set function keeps the one
+    // before, so after InitializeForm there always is one.
     std::unique_ptr<TMathematicalFunction> GetObjectiveFunction() { return std::move(ObjectiveFunction); }
 
     void ApplyButtonClick();
@@ -48,6 +50,8 @@ public:
 
     void ShowFunctionInfo();
     void FillVariableCombos();
+    // Lists the variables other than A and B; each keeps the constant typed for
+    // it while it stays a constant, the others start at 0.0.
     void FillConstantsGrid();
     // Element i := the constant of every variable i other than A and B.
     void ReadConstants(TVector& v) const;
@@ -84,7 +88,8 @@ public:
     QLineEdit* BetaBox;
     QLineEdit* MinRangeBox;
     QLineEdit* MaxRangeBox;
-    TElidedLabel* CurrentFunctionLabel;
+    // Read-only and scrolling, so the whole function can be read however long.
+    QPlainTextEdit* CurrentFunctionLabel;
     scene3d::TGLSceneViewer* GLSceneViewer1;
     QComboBox* Variable1ComboBox;
     QComboBox* Variable2ComboBox;
@@ -110,6 +115,14 @@ public:
 
 private:
     void BuildScene();
+    // The function the boxes describe, range set; none when a box holds a value
+    // refused with a message. A box that holds no number raises EConvertError.
+    std::unique_ptr<TMathematicalFunction> ReadFunction();
+    // Makes the function the current one: its caption, lists, grid and plot.
+    void SetFunction(std::unique_ptr<TMathematicalFunction> function);
+    // Fills the boxes from a function, so that reading them back gives it again.
+    void ShowInBoxes(const TMathematicalFunction& function);
+    std::string Caption(const TMathematicalFunction& function) const;
     // The plot reads the constants once per update: they cannot change during it.
     TVector Point_;
 };

@@ -81,6 +81,38 @@ TEST(PlendorPsi, SetUpAndContracts)
     EXPECT_THROW(psi.Evaluate(TVector(3)), platform::EAssertionFailed);     // too few variables
 }
 
+// Within the bounds a window lets a person type (order up to 1000, Alpha from
+// 0 to 1e6, Beta and every variable between -1e6 and 1e6) Psi stays finite:
+// at the corners of that box, the cosines' arguments and the squared norm are
+// largest.
+TEST(PlendorPsi, FiniteWithinItsBounds)
+{
+    const double m = MaxPsiMagnitude;
+    for (double alpha : {0.0, MaxPsiAlpha}) {
+        for (double beta : {-m, m}) {
+            for (double x : {-m, m}) {
+                for (bool alternate : {false, true}) {
+                    TPsi psi;
+                    psi.SetParameters(1000, alpha, beta);
+                    TVector v(1000);
+                    for (int i = 1; i <= 1000; ++i)
+                        v.SetVal(i, alternate && i % 2 == 0 ? -x : x);
+                    const double value = psi.Evaluate(v);
+                    EXPECT_TRUE(std::isfinite(value)) << alpha << " " << beta << " " << x << " " << alternate;
+                    EXPECT_LE(std::abs(value), 1.0);
+                }
+            }
+        }
+    }
+    // Beyond them Alpha is what breaks it: exp(1000 * 10) overflows.
+    TPsi psi;
+    psi.SetParameters(10, -1000, 20);
+    TVector v(10);
+    v.SetVal(1, 1.0);
+    v.SetVal(2, 3.0);
+    EXPECT_FALSE(std::isfinite(psi.Evaluate(v)));
+}
+
 struct ParsedTerm {
     double coefficient;
     std::vector<int> indices;
@@ -132,32 +164,119 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"x1x2", {{1, {1, 2}, {1, 1}}}, 2, {3, 4}, 12},
         ParseCase{"-0.5x3^4", {{-0.5, {3}, {4}}}, 3, {0, 0, 2}, -8},
         ParseCase{"1.5", {{1.5, {}, {}}}, 0, {}, 1.5},
-        ParseCase{"2 - 3 4", {{2, {}, {}}, {-4, {}, {}}}, 0, {}, -2},  // a number restarts the term
-        ParseCase{"x1 3", {{3, {}, {}}}, 0, {5}, 3},
-        ParseCase{"2x1 3x2", {{3, {2}, {1}}}, 2, {5, 2}, 6},
-        ParseCase{"--x1", {{-1, {1}, {1}}}, 1, {2}, -2},  // of several signs the last counts
-        ParseCase{"-+x1", {{1, {1}, {1}}}, 1, {2}, 2},
         ParseCase{"x1x1", {{1, {1, 1}, {1, 1}}}, 1, {3}, 9},
         ParseCase{"x2^0", {{1, {2}, {0}}}, 2, {0, 0}, 1},  // 0^0 is 1
-        ParseCase{"x0^2", {{1, {0}, {2}}}, 0, {}, 0},      // slot 0 reads 0
-        ParseCase{"   ", {}, 0, {}, 0},
-        ParseCase{"3+", {{3, {}, {}}}, 0, {}, 3},
         ParseCase{"x1000", {{1, {1000}, {1}}}, 1000, {}, 0},
         ParseCase{"2x1^10", {{2, {1}, {10}}}, 1, {-2}, 2048},
-        ParseCase{".5 + 2.", {{0.5, {}, {}}, {2, {}, {}}}, 0, {}, 2.5}));
+        ParseCase{".5 + 2.", {{0.5, {}, {}}, {2, {}, {}}}, 0, {}, 2.5},
+        // Blanks separate nothing: factors side by side multiply, a number may stand apart from its factors.
+        ParseCase{"x1 x2", {{1, {1, 2}, {1, 1}}}, 2, {3, 4}, 12},
+        ParseCase{"2 x1", {{2, {1}, {1}}}, 1, {5}, 10},
+        ParseCase{" - x1 + 2 ", {{-1, {1}, {1}}, {2, {}, {}}}, 1, {4}, -2},
+        ParseCase{"+3", {{3, {}, {}}}, 0, {}, 3},
+        ParseCase{"0x1", {{0, {1}, {1}}}, 1, {7}, 0},
+        ParseCase{"x01^02", {{1, {1}, {2}}}, 1, {7}, 49},
+        ParseCase{".5x1", {{0.5, {1}, {1}}}, 1, {3}, 1.5},
+        ParseCase{"x1^2x2^3 - 4x2x1", {{1, {1, 2}, {2, 3}}, {-4, {2, 1}, {1, 1}}}, 2, {2, 3}, 84}));
 // clang-format on
 
-TEST(PlendorPolynomial, TextsThatFail)
+// Each refusal names where the text goes wrong (its first character is 1) and why,
+// and refuses a text that would otherwise be read as another function.
+TEST(PlendorPolynomial, RefusalsSayWhereAndWhy)
 {
-    const char* texts[] = {"", "2*x1", "X1", "x", "x 1", "x1^", "x1^ 2", "(x1)", "x1\t", "1.2.3", ".", "x1 + y",
-                           // indices beyond 1000 would need huge individuals
-                           "x1001", "x2147483647", "x99999999999",
-                           // exponent beyond the 32-bit range
-                           "x1^2147483648"};
-    for (const char* text : texts) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::string empty = "Parse error: the polynomial is empty.";
+    const std::string afterVariable = ": a number cannot follow a variable.";
+    const std::string afterNumber = ": a number cannot follow a number.";
+    const std::string twoSigns = ": a sign cannot follow a sign.";
+    const std::string lastSign = ": a sign must be followed by a number or a variable.";
+    const std::string indices = ": variables are numbered from 1 to 1000.";
+    const Case cases[] = {
+        // Read today as another function without a word.
+        {"--x1", "Parse error at character 2" + twoSigns},
+        {"-+x1", "Parse error at character 2" + twoSigns},
+        {"x1 + - x2", "Parse error at character 6" + twoSigns},
+        {"x1 2x2", "Parse error at character 4" + afterVariable},
+        {"x1 2", "Parse error at character 4" + afterVariable},
+        {"x1.5", "Parse error at character 3" + afterVariable},
+        {"2x1 3x2", "Parse error at character 5" + afterVariable},
+        {"2 3", "Parse error at character 3" + afterNumber},
+        {"2 - 3 4", "Parse error at character 7" + afterNumber},
+        {"x0", "Parse error at character 1" + indices},
+        {"x0^2 + x1", "Parse error at character 1" + indices},
+        {"-", "Parse error at character 1" + lastSign},
+        {"+", "Parse error at character 1" + lastSign},
+        {"3+", "Parse error at character 2" + lastSign},
+        {"x1 -  ", "Parse error at character 4" + lastSign},
+        {"", empty},
+        {"   ", empty},
+        // Refused before as well.
+        {"2*x1", "Parse error at character 2: unexpected character '*'."},
+        {"X1", "Parse error at character 1: unexpected character 'X'."},
+        {"(x1)", "Parse error at character 1: unexpected character '('."},
+        {"x1 + y", "Parse error at character 6: unexpected character 'y'."},
+        {"x1 + \xc3\xa9", "Parse error at character 6: unexpected character '\xc3\xa9'."},
+        {"x1\t", "Parse error at character 3: unexpected control character (code 9)."},
+        {"x", "Parse error at character 1: 'x' must be followed by the number of a variable."},
+        {"x 1", "Parse error at character 1: 'x' must be followed by the number of a variable."},
+        {"x1^", "Parse error at character 3: '^' must be followed by an exponent."},
+        {"x1^ 2", "Parse error at character 3: '^' must be followed by an exponent."},
+        {"1.2.3", "Parse error at character 1: a number has at most one decimal point."},
+        {"x1 + .", "Parse error at character 6: a number needs a digit."},
+        {"1" + std::string(400, '0'), "Parse error at character 1: the number is too large."},
+        // Indices beyond 1000 would need huge individuals.
+        {"x1001", "Parse error at character 1" + indices},
+        {"x2147483647", "Parse error at character 1" + indices},
+        {"x1 + x99999999999", "Parse error at character 6" + indices},
+        // Exponents beyond the 32-bit range.
+        {"x1^2147483648", "Parse error at character 4: an exponent may not exceed 2147483647."},
+    };
+    for (const Case& c : cases) {
         TPolynomial p;
-        p.SetText(text);
-        EXPECT_THROW(p.Parse(), platform::EConvertError) << '"' << text << '"';
+        p.SetText(c.text);
+        try {
+            p.Parse();
+            ADD_FAILURE() << '"' << c.text << "\" is accepted";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << '"' << c.text << '"';
+        }
+    }
+}
+
+// The whole text is read however long, up to a limit far beyond any typed
+// polynomial; a longer text is refused naming the limit.
+TEST(PlendorPolynomial, LongTextsAreReadWholeOrRefused)
+{
+    std::string text = "x1";
+    while (text.size() < 40000)
+        text += " + x" + std::to_string(text.size() % 997 + 1);
+    text += " + 5x1000";
+    TPolynomial whole;
+    whole.SetText(text);
+    ASSERT_NO_THROW(whole.Parse());
+    EXPECT_EQ(whole.NumberOfVariables, 1000);
+    const TPolynomialTerm& last = whole.Terms.GetTerm(whole.Terms.GetNumberOfTerms());
+    EXPECT_EQ(last.Coefficient, 5.0);
+    EXPECT_EQ(last.VariableIndices.GetVal(1), 1000);
+
+    const std::size_t limit = MaxPolynomialTextLength;
+    std::string longest = "x1";
+    longest.append(limit - 2, ' ');
+    TPolynomial atLimit;
+    atLimit.SetText(longest);
+    EXPECT_NO_THROW(atLimit.Parse());
+    TPolynomial beyond;
+    beyond.SetText(longest + " ");
+    try {
+        beyond.Parse();
+        ADD_FAILURE() << "a text beyond the limit is accepted";
+    } catch (const platform::EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Parse error: the polynomial has " + std::to_string(limit + 1) + " characters; at most "
+                      + std::to_string(limit) + " are allowed.");
     }
 }
 

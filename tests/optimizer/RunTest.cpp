@@ -283,7 +283,7 @@ TEST(PlendorRun, SameSeedSameBits)
 
 TEST(PlendorRun, FunctionWithoutVariablesRunsOnEmptyChromosomes)
 {
-    for (const char* text : {"5", "x0^2 + 5"}) {
+    for (const char* text : {"5"}) {
         TPolynomial f;
         f.SetText(text);
         f.Parse();

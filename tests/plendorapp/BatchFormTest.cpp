@@ -19,6 +19,8 @@ namespace {
 struct BatchExpected {
     std::vector<std::string> lines;
     std::string maxFitness, evaluations;
+    std::vector<double> bests;
+    double fitnessMean = 0, fitnessDeviation = 0;
 };
 
 // The batch as designed, with the optimizer alone.
@@ -91,6 +93,9 @@ BatchExpected BatchAlone(const TEAParameters& p, const TMathematicalFunction& f,
     };
     double m, sd;
     meanStd(bests, m, sd);
+    x.bests = bests;
+    x.fitnessMean = m;
+    x.fitnessDeviation = sd;
     x.maxFitness = "Max fitness, avg: " + platform::Format("%14.10f", m) + ", std: " + platform::Format("%14.10f", sd);
     meanStd(counts, m, sd);
     x.evaluations =
@@ -191,13 +196,16 @@ TEST_F(BatchForm, BestIsTheFirstEvaluatedWhenNoneIsBetter)
         double minimum, maximum;
         int scheme;
         std::string fitness, deviation;
+        std::string label;  // the fitness as the labels show it
     };
-    const std::string low = "-1000000000000000019884624838656.0000000000", zero = "  0.0000000000";
+    // -1e30 in "%14.10f" takes 42 characters: the labels show it whole in exponent form.
+    const std::string low = "-1000000000000000019884624838656.0000000000", zero = "  0.0000000000",
+                      lowShort = "-1.00000000000000E+030";
     const Case cases[] = {
-        {"far below -1e20, generational", "x1x2 - 1000000000000000000000000000000", -1, 1, 0, low, zero},
-        {"far below -1e20, steady state", "x1x2 - 1000000000000000000000000000000", -1, 1, 1, low, zero},
-        {"every fitness NaN, generational", "x1x2 - x1x2", -1e308, 1e308, 0, nan, nan},
-        {"every fitness NaN, steady state", "x1x2 - x1x2", -1e308, 1e308, 1, nan, nan},
+        {"far below -1e20, generational", "x1x2 - 1000000000000000000000000000000", -1, 1, 0, low, zero, lowShort},
+        {"far below -1e20, steady state", "x1x2 - 1000000000000000000000000000000", -1, 1, 1, low, zero, lowShort},
+        {"every fitness NaN, generational", "x1x2 - x1x2", -1e308, 1e308, 0, nan, nan, nan},
+        {"every fitness NaN, steady state", "x1x2 - x1x2", -1e308, 1e308, 1, nan, nan, nan},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,13 +218,17 @@ TEST_F(BatchForm, BestIsTheFirstEvaluatedWhenNoneIsBetter)
         form->TerminationValueBox->setText("1000");
         form->RunButton->click();
         ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
-        EXPECT_EQ(Lines(form->ProgressMemo),
-                  std::vector<std::string>({"1  " + c.fitness + "  1000", "2  " + c.fitness + "  1000"}));
-        EXPECT_EQ(Text(form->MaxFitAvgStdLabel), "Max fitness, avg: " + c.fitness + ", std: " + c.deviation);
+        // Lines and labels keep the designed format where it fits.
+        std::vector<std::string> lines;
+        for (const char* run : {"1  ", "2  "})
+            lines.push_back(Fitted(*form->ProgressMemo, run + c.fitness + "  1000", run + c.label + "  1000"));
+        EXPECT_EQ(Lines(form->ProgressMemo), lines);
+        EXPECT_EQ(Text(form->MaxFitAvgStdLabel),
+                  Fitted(*form->MaxFitAvgStdLabel, "Max fitness, avg: " + c.fitness + ", std: " + c.deviation,
+                         "Max fitness, avg: " + c.label + ", std: " + c.deviation));
+        EXPECT_EQ(Text(form->MaxFitnessLabel),
+                  Fitted(*form->MaxFitnessLabel, "Maximum fitness: " + c.fitness, "Maximum fitness: " + c.label));
         EXPECT_EQ(Text(form->NEvalsAvgStdLabel), "Number of eval. ind., avg:        1000.00, std:           0.00");
-        if (c.scheme == 0) {
-            EXPECT_EQ(Text(form->MaxFitnessLabel), "Maximum fitness: " + c.fitness);
-        }
         QApplication::processEvents();
         EXPECT_EQ(form->size(), opened);
         EXPECT_EQ(ControlsOutside(*form), std::vector<std::string>());
@@ -235,21 +247,26 @@ TEST_F(BatchForm, StatisticsShowWholeOnOneLine)
     form->TerminationValueBox->setText("5000");
     form->RunButton->click();
     ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
-    const std::string widest = platform::Format("%14.10f", 999.9999999999);
-    const std::string most = platform::Format("%14.2f", 2147483647.0);
+    // The widest values: all 14 characters of a fitness field filled, a fitness
+    // in exponent form with the widest digits, the largest count.
+    const TFixedNumber full = Fitness(-99.9999999999), huge = Fitness(-8.88888888888888e307);
+    const TFixedNumber most{2147483647.0, 14, 2};
     struct Case {
-        QLabel* label;
-        std::string text;  // empty: as the batch left it
+        TNumberLabel* label;
+        TNumberLine line;  // empty: as the batch left it
     };
     const Case cases[] = {
-        {form->MaxFitAvgStdLabel, ""},
-        {form->NEvalsAvgStdLabel, ""},
-        {form->MaxFitAvgStdLabel, "Max fitness, avg: " + widest + ", std: " + widest},
-        {form->NEvalsAvgStdLabel, "Number of eval. ind., avg: " + most + ", std: " + most},
+        {form->MaxFitAvgStdLabel, {}},
+        {form->NEvalsAvgStdLabel, {}},
+        {form->MaxFitAvgStdLabel, {"Max fitness, avg: ", full, ", std: ", full}},
+        {form->MaxFitAvgStdLabel, {"Max fitness, avg: ", huge, ", std: ", huge}},
+        {form->MaxFitAvgStdLabel, {"Max fitness, avg: ", huge, ", std: ", full}},
+        {form->MaxFitnessLabel, {"Maximum fitness: ", huge}},
+        {form->NEvalsAvgStdLabel, {"Number of eval. ind., avg: ", most, ", std: ", most}},
     };
     for (const Case& c : cases) {
-        if (!c.text.empty())
-            c.label->setText(Q(c.text));
+        if (!c.line.empty())
+            c.label->SetLine(c.line);
         QApplication::processEvents();
         SCOPED_TRACE(Text(c.label));
         ASSERT_FALSE(c.label->text().isEmpty());
@@ -257,6 +274,7 @@ TEST_F(BatchForm, StatisticsShowWholeOnOneLine)
         EXPECT_LT(c.label->height(), 2 * c.label->fontMetrics().lineSpacing());
         EXPECT_EQ(form->size(), opened);
     }
+    EXPECT_EQ(Text(form->MaxFitnessLabel), "Maximum fitness: -8.88888888888888E+307");
 }
 
 TEST_F(BatchForm, ABadBoxLeavesTheWindowReady)
@@ -331,6 +349,124 @@ TEST_F(BatchForm, CloseEndsARunThatNeverReachesItsTarget)
         QApplication::processEvents();
         EXPECT_FALSE(form->isVisible());
     }
+}
+
+// How many draws lead from one seed of the generator to another, counted up to `limit`.
+std::uint64_t DrawsBetween(std::uint32_t from, std::uint32_t to, std::uint64_t limit)
+{
+    std::uint64_t draws = 0;
+    for (std::uint32_t seed = from; seed != to && draws < limit; ++draws)
+        seed = platform::RandStep.After(seed);
+    return draws;
+}
+
+// Close acts within a generation, whatever the settings: pressed while a
+// population is evaluated, the run ends after the individual under way;
+// pressed once a huge generation (population and tournament 20000: at least
+// 400 million draws) is evaluated, or from a timer while it is bred, the
+// window answers and the breeding is broken off. Nothing is reported and the
+// window goes.
+TEST_F(BatchForm, CloseActsWithinAGeneration)
+{
+    struct Case {
+        const char* name;
+        int scheme;
+        int tournament;
+        long long at;  // the evaluation it is pressed in; 0: from a timer
+    };
+    const Case cases[] = {
+        {"while evaluating", 0, 5, 100},
+        {"while evaluating the first population, steady state", 1, 5, 100},
+        {"as the breeding begins", 0, 20000, 20000},
+        {"while breeding", 0, 20000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTripwirePsi f;
+        f.SetParameters(4, 0.1, 20.0);
+        f.SetRange(-1, 1);
+        params.PopulationSize = 20000;
+        params.TournamentSize = c.tournament;
+        params.ReplacementScheme = std::uint8_t(c.scheme);
+        // Where the generator stands once the first run's population is built.
+        platform::SetRandSeed(12411);
+        BuildRun(params, f);
+        const std::uint32_t built = platform::RandSeed();
+        auto form = NewForm(f);
+        form->TerminationValueBox->setText("1000000");
+        TEABatchRunForm* window = form.get();
+        auto press = [window] { window->CloseButton->click(); };
+        if (c.at == 0) {
+            QTimer::singleShot(200, window, press);
+        } else {
+            f.At = c.at;
+            f.Trip = press;
+        }
+        form->RunButton->click();
+        ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+        if (c.at == 0) {
+            EXPECT_LE(f.Calls, 20000);
+        } else {
+            EXPECT_EQ(f.Calls, c.at);
+        }
+        const std::uint64_t generation = 20000ull * 20001ull;
+        if (c.tournament == 20000) {
+            EXPECT_LT(DrawsBetween(built, platform::RandSeed(), generation), generation);
+        }
+        // The best of what was evaluated shows.
+        EXPECT_EQ(Text(form->MaxFitnessLabel) != "Maximum fitness:", f.Calls > 0);
+        EXPECT_TRUE(form->ProgressMemo->toPlainText().isEmpty());
+        EXPECT_TRUE(form->MaxFitAvgStdLabel->text().isEmpty());
+        QApplication::processEvents();
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+// Fitness far beyond the designed fields (about 1e100, real-number genes so
+// that runs differ): every number shows whole, in exponent form with 15
+// significant digits where its designed form does not fit, and each line keeps
+// its fields apart on one line.
+TEST_F(BatchForm, HugeNumbersShowWholeOnOneLine)
+{
+    const std::string big = "1" + std::string(100, '0');
+    const std::unique_ptr<TPolynomial> f = Polynomial((big + "x1 + 99999999999x2").c_str(), -1, 1);
+    params.Encoding = 1;
+    auto form = NewForm(*f);
+    QApplication::processEvents();
+    const QSize opened = form->size();
+    form->NRunsBox->setText("3");
+    form->TerminationValueBox->setText("200");
+    form->RunButton->click();
+    ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+    const BatchExpected x = BatchAlone(params, *f, 12411, 3, false, 200);
+    ASSERT_GT(x.fitnessDeviation, 1e90);
+    auto shows = [](const std::string& text, double value) { EXPECT_EQ(text, platform::Format("%.14e", value)); };
+    // The progress lines: run, best fitness, count.
+    const std::vector<std::string> lines = Lines(form->ProgressMemo);
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t r = 0; r < 3; ++r) {
+        SCOPED_TRACE(lines[r]);
+        EXPECT_EQ(lines[r].substr(0, 3), std::to_string(r + 1) + "  ");
+        EXPECT_EQ(lines[r].substr(lines[r].size() - 5), "  200");
+        shows(lines[r].substr(3, lines[r].size() - 8), x.bests[r]);
+        EXPECT_LE(form->ProgressMemo->fontMetrics().horizontalAdvance(Q(lines[r])), LineWidth(*form->ProgressMemo));
+    }
+    // The averages: both numbers, apart, on one line.
+    const std::string stats = Text(form->MaxFitAvgStdLabel);
+    SCOPED_TRACE(stats);
+    const std::string head = "Max fitness, avg: ", middle = ", std: ";
+    ASSERT_EQ(stats.substr(0, head.size()), head);
+    const std::size_t at = stats.find(middle);
+    ASSERT_NE(at, std::string::npos);
+    shows(stats.substr(head.size(), at - head.size()), x.fitnessMean);
+    shows(stats.substr(at + middle.size()), x.fitnessDeviation);
+    const QLabel* label = form->MaxFitAvgStdLabel;
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing());
+    const std::string best = Text(form->MaxFitnessLabel);
+    shows(best.substr(std::string("Maximum fitness: ").size()), x.bests[2]);
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), opened);
 }
 
 // Before a count would pass the largest 32-bit integer a run ends as if its

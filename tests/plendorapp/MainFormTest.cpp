@@ -63,9 +63,9 @@ TEST_F(MainForm, SimulationIsEnabledExactlyWhileAFunctionIsSet)
     };
     const Step steps[] = {
         {"closed at once: the default Psi", [](TObjectiveFunctionSetupForm&) {}, true, 10},
-        {"failed parse", polynomial("x1 +* 2"), false, 0},
+        {"failed parse: Psi stays", polynomial("x1 +* 2"), true, 10},
         {"polynomial", polynomial("x1x2 - x3"), true, 3},
-        {"closed at once again: Psi replaces it", [](TObjectiveFunctionSetupForm&) {}, true, 10},
+        {"closed at once again: the polynomial stays", [](TObjectiveFunctionSetupForm&) {}, true, 3},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -82,6 +82,80 @@ TEST_F(MainForm, SimulationIsEnabledExactlyWhileAFunctionIsSet)
         QApplication::processEvents();
         EXPECT_TRUE(form.findChildren<TObjectiveFunctionSetupForm*>().isEmpty());
     }
+}
+
+// The objective window opens showing the current function (its kind, its text
+// or parameters, its range), so closing it keeps that very function; every
+// box reads back exactly the value the function holds.
+TEST_F(MainForm, ObjectiveWindowOpensWithTheCurrentFunction)
+{
+    struct Visit {
+        const char* name;
+        std::function<void(TObjectiveFunctionSetupForm&)> act;
+    };
+    auto set = [](int kind, const char* polynomial, const char* order, const char* alpha, const char* beta,
+                  const char* minimum, const char* maximum) {
+        return [=](TObjectiveFunctionSetupForm& f) {
+            f.FunctionSelectionComboBox->setCurrentIndex(kind);
+            f.FunctionSelectionComboBoxChange();
+            f.PolynomialBox->setText(polynomial);
+            f.OrderBox->setText(order);
+            f.AlphaBox->setText(alpha);
+            f.BetaBox->setText(beta);
+            f.MinRangeBox->setText(minimum);
+            f.MaxRangeBox->setText(maximum);
+            f.ApplyButton->click();
+        };
+    };
+    struct Shown {
+        int kind;
+        std::string polynomial, order, alpha, beta, minimum, maximum, current;
+        int variables;
+    };
+    auto shows = [](const Shown& x) {
+        return [x](TObjectiveFunctionSetupForm& f) {
+            EXPECT_EQ(f.FunctionSelectionComboBox->currentIndex(), x.kind);
+            EXPECT_EQ(f.PolynomialBox->isVisibleTo(&f), x.kind == 1);
+            EXPECT_EQ(f.PsiParametersGroupBox->isVisibleTo(&f), x.kind == 0);
+            EXPECT_EQ(Text(f.PolynomialBox), x.polynomial);
+            EXPECT_EQ(Text(f.OrderBox), x.order);
+            EXPECT_EQ(Text(f.AlphaBox), x.alpha);
+            EXPECT_EQ(Text(f.BetaBox), x.beta);
+            EXPECT_EQ(Text(f.MinRangeBox), x.minimum);
+            EXPECT_EQ(Text(f.MaxRangeBox), x.maximum);
+            EXPECT_EQ(Text(f.CurrentFunctionLabel), x.current);
+            EXPECT_EQ(f.Variable1ComboBox->count(), x.variables);
+        };
+    };
+    const Visit visits[] = {
+        {"Psi set", set(0, "", "3", "0.25", "7.5", "-2", "3")},
+        {"Psi shown",
+         shows({0, "", "3", "0.25", "7.5", "-2", "3", "Psi(x1,x2,...,xn), Order 3, Alpha 0.250, Beta 7.500", 3})},
+        {"polynomial set", set(1, "x1x2 - x3", "10", "0.10", "20.0", "0", "2.5")},
+        {"polynomial shown", shows({1, "x1x2 - x3", "10", "0.10", "20.0", "0", "2.5", "x1x2 - x3", 3})},
+        // A value typed with more digits than a double holds comes back as the double.
+        {"Psi set with many digits", set(0, "", "2", "0.123456789012345678", "20.0", "-1.000", "1.000")},
+        {"Psi shown with many digits",
+         shows({0, "", "2", "0.12345678901234568", "20.0", "-1.000", "1.000",
+                "Psi(x1,x2,...,xn), Order 2, Alpha 0.123, Beta 20.000", 2})},
+    };
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.name);
+        const TMathematicalFunction* before = form.ObjectiveFunction.get();
+        bool seen = false;
+        WhenOpen<TObjectiveFunctionSetupForm>(v.act, &seen);
+        form.Objectivefunction1->trigger();
+        ASSERT_TRUE(seen);
+        ASSERT_NE(form.ObjectiveFunction, nullptr);
+        EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+        if (std::string(v.name).find("shown") != std::string::npos) {
+            EXPECT_EQ(form.ObjectiveFunction.get(), before);
+        }
+    }
+    const auto* psi = dynamic_cast<const TPsi*>(form.ObjectiveFunction.get());
+    ASSERT_NE(psi, nullptr);
+    EXPECT_EQ(psi->Alpha(), 0.123456789012345678);
+    EXPECT_EQ(psi->Order(), 2);
 }
 
 TEST_F(MainForm, RunWindowsGetTheSettingsAndTheFunction)

@@ -3,8 +3,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTextCursor>
 
 #include <cmath>
 #include <limits>
@@ -94,13 +97,24 @@ TEST_F(ObjectiveForm, OpensWithPsiOfOrderTenPlotted)
     EXPECT_EQ(f->MaxRange, 1.0);
 }
 
-TEST_F(ObjectiveForm, ChoosingBResetsTheConstants)
+// A constant typed for a variable that stays a constant keeps its value when
+// A or B changes; a variable that was A or B starts at 0.0.
+TEST_F(ObjectiveForm, ChoosingAOrBKeepsTheTypedConstants)
 {
-    form.VarStringGrid->item(0, 1)->setText("0.5");
+    form.VarStringGrid->item(0, 1)->setText("0.5");    // x3
+    form.VarStringGrid->item(2, 1)->setText("-0.25");  // x5
+    form.VarStringGrid->item(7, 1)->setText("one");    // x10: kept as typed, refused at Update
     form.Variable2ComboBox->setCurrentIndex(4);
     emit form.Variable2ComboBox->activated(4);
     EXPECT_EQ(Column(0), std::vector<std::string>({"x2", "x3", "x4", "x6", "x7", "x8", "x9", "x10"}));
-    EXPECT_EQ(Column(1), std::vector<std::string>(8, "0.0"));
+    EXPECT_EQ(Column(1), std::vector<std::string>({"0.0", "0.5", "0.0", "0.0", "0.0", "0.0", "0.0", "one"}));
+    form.Variable1ComboBox->setCurrentIndex(2);
+    emit form.Variable1ComboBox->activated(2);
+    EXPECT_EQ(Column(0), std::vector<std::string>({"x1", "x2", "x4", "x6", "x7", "x8", "x9", "x10"}));
+    EXPECT_EQ(Column(1), std::vector<std::string>({"0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "one"}));
+    // A new function starts from 0.0 everywhere.
+    SetPolynomial("x1 + x2 + x3 + x4");
+    EXPECT_EQ(Column(1), std::vector<std::string>({"0.0", "0.0"}));
 }
 
 // x1 + x2 over [-1, 1] runs from -2 to 2: height (a + b + 2) / 4.
@@ -144,26 +158,126 @@ TEST_F(ObjectiveForm, OneVariablePolynomialIsNotPlotted)
     EXPECT_NE(form.GetObjectiveFunction(), nullptr);
 }
 
-// Every failed Set function leaves no function, nothing plotted and the label
-// "NONE", or the rejected text after a parse error.
-TEST_F(ObjectiveForm, FailedSetFunctionLeavesNone)
+// A refused Set function keeps the function already set, its label and its
+// plot, and says which box holds what and why.
+TEST_F(ObjectiveForm, RefusedSetFunctionKeepsTheCurrentOne)
 {
     struct Case {
         const char* name;
         int function;
         const char* order;
+        const char* alpha;
+        const char* beta;
         const char* minimum;
+        const char* maximum;
         const char* polynomial;
-        const char* label;
-        const char* message;
+        std::vector<std::string> message;  // parts the message holds
+    };
+    const std::string orderRange = "Order (n) must be between 1 and 1000.";
+    const Case cases[] = {
+        {"order 0", 0, "0", "0.10", "20.0", "-1", "1", "", {orderRange}},
+        {"order 1001", 0, "1001", "0.10", "20.0", "-1", "1", "", {orderRange}},
+        {"order not a number", 0, "ten", "0.10", "20.0", "-1", "1", "", {"Order (n)", "'ten'"}},
+        {"range not a number", 0, "10", "0.10", "20.0", "low", "1", "", {"Minimum", "'low'"}},
+        {"parse error",
+         1,
+         "10",
+         "0.10",
+         "20.0",
+         "-1",
+         "1",
+         "x1 + y",
+         {"Parse error at character 6: unexpected character 'y'."}},
+        {"index too high",
+         1,
+         "10",
+         "0.10",
+         "20.0",
+         "-1",
+         "1",
+         "x1001",
+         {"Parse error at character 1: variables are numbered from 1 to 1000."}},
+        {"a typo",
+         1,
+         "10",
+         "0.10",
+         "20.0",
+         "-1",
+         "1",
+         "x1 2x2",
+         {"Parse error at character 4: a number cannot follow a variable."}},
+        {"range wider than any number",
+         1,
+         "10",
+         "0.10",
+         "20.0",
+         "-1e308",
+         "1e308",
+         "x1 + x2",
+         {"Minimum", "Maximum", "-1E308", "1E308"}},
+        {"alpha below 0", 0, "10", "-1000", "20.0", "-1", "1", "", {"Alpha", "-1000"}},
+        {"alpha too large", 0, "10", "1000001", "20.0", "-1", "1", "", {"Alpha", "1000001"}},
+        {"beta too large", 0, "10", "0.10", "2e6", "-1", "1", "", {"Beta", "2000000"}},
+        {"beta too small", 0, "10", "0.10", "-1000000.5", "-1", "1", "", {"Beta", "-1000000.5"}},
+        {"Psi beyond its range", 0, "10", "0.10", "20.0", "-1", "1e7", "", {"Maximum", "10000000"}},
+        {"Psi below its range", 0, "10", "0.10", "20.0", "-1e7", "1", "", {"Minimum", "-10000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCatcher caught;
+        TObjectiveFunctionSetupForm f;
+        f.show();
+        f.InitializeForm();
+        f.FunctionSelectionComboBox->setCurrentIndex(1);
+        f.FunctionSelectionComboBoxChange();
+        f.PolynomialBox->setText("x1 + x2");
+        f.ApplyButton->click();
+        ASSERT_TRUE(caught.Boxes.empty()) << caught.Last();
+        const TMathematicalFunction* before = f.ObjectiveFunction.get();
+        const std::size_t samples = f.HeightField1->Samples().size();
+        ASSERT_GT(samples, 0u);
+        f.FunctionSelectionComboBox->setCurrentIndex(c.function);
+        f.FunctionSelectionComboBoxChange();
+        f.OrderBox->setText(c.order);
+        f.AlphaBox->setText(c.alpha);
+        f.BetaBox->setText(c.beta);
+        f.MinRangeBox->setText(c.minimum);
+        f.MaxRangeBox->setText(c.maximum);
+        f.PolynomialBox->setText(c.polynomial);
+        f.ApplyButton->click();
+        ASSERT_EQ(caught.Boxes.size(), 1u);
+        for (const std::string& part : c.message)
+            EXPECT_NE(caught.Last().find(part), std::string::npos) << caught.Last();
+        ASSERT_EQ(f.ObjectiveFunction.get(), before);
+        EXPECT_EQ(before->MinRange, -1.0);
+        EXPECT_EQ(before->MaxRange, 1.0);
+        EXPECT_EQ(Text(f.CurrentFunctionLabel), "x1 + x2");
+        EXPECT_TRUE(f.HeightField1->OnGetHeight());
+        EXPECT_EQ(f.HeightField1->Samples().size(), samples);
+        EXPECT_TRUE(f.VisualizeButton->isEnabled());
+        EXPECT_EQ(Items(f.Variable1ComboBox), std::vector<std::string>({"x1", "x2"}));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Text(f.OrderBox), c.order);
+        EXPECT_EQ(Text(f.PolynomialBox), c.polynomial);
+        EXPECT_NE(f.GetObjectiveFunction(), nullptr);
+    }
+}
+
+// Ranges and parameters at their bounds are taken.
+TEST_F(ObjectiveForm, BoundsAreAccepted)
+{
+    struct Case {
+        const char* name;
+        int function;
+        const char* alpha;
+        const char* beta;
+        const char* minimum;
+        const char* maximum;
     };
     const Case cases[] = {
-        {"order 0", 0, "0", "-1", "", "NONE", "Order (n) must be between 1 and 1000."},
-        {"order 1001", 0, "1001", "-1", "", "NONE", "Order (n) must be between 1 and 1000."},
-        {"order not a number", 0, "ten", "-1", "", "NONE", "Order (n)"},
-        {"range not a number", 0, "10", "low", "", "NONE", "Minimum"},
-        {"parse error", 1, "10", "-1", "x1 +* 2", "x1 +* 2", "Parse error."},
-        {"index too high", 1, "10", "-1", "x1001", "x1001", "Parse error."},
+        {"Psi at its bounds", 0, "1000000", "-1000000", "-1000000", "1000000"},
+        {"Psi without damping", 0, "0", "1000000", "-1", "1"},
+        {"widest range", 1, "0.10", "20.0", "-8.9e307", "8.9e307"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,20 +287,40 @@ TEST_F(ObjectiveForm, FailedSetFunctionLeavesNone)
         f.InitializeForm();
         f.FunctionSelectionComboBox->setCurrentIndex(c.function);
         f.FunctionSelectionComboBoxChange();
-        f.OrderBox->setText(c.order);
+        f.PolynomialBox->setText("x1 + x2");
+        f.AlphaBox->setText(c.alpha);
+        f.BetaBox->setText(c.beta);
         f.MinRangeBox->setText(c.minimum);
-        f.PolynomialBox->setText(c.polynomial);
+        f.MaxRangeBox->setText(c.maximum);
         f.ApplyButton->click();
-        ASSERT_FALSE(caught.Boxes.empty());
-        EXPECT_NE(caught.Boxes.front().text.find(c.message), std::string::npos) << caught.Boxes.front().text;
-        EXPECT_EQ(Text(f.CurrentFunctionLabel), c.label);
-        EXPECT_EQ(f.GetObjectiveFunction(), nullptr);
-        EXPECT_FALSE(f.HeightField1->OnGetHeight());
-        EXPECT_EQ(f.HeightField1->Samples().size(), 0u);
-        EXPECT_FALSE(f.VisualizeButton->isEnabled());
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(Text(f.OrderBox), c.order);
+        EXPECT_TRUE(caught.Boxes.empty()) << caught.Last();
+        ASSERT_NE(f.ObjectiveFunction, nullptr);
+        EXPECT_EQ(f.ObjectiveFunction->MaxRange, platform::StrToFloat(c.maximum));
     }
+}
+
+// The polynomial box takes a text longer than a line edit's usual 32767
+// characters whole; a text beyond the parser's limit is refused naming it.
+TEST_F(ObjectiveForm, LongTextIsTakenWhole)
+{
+    std::string text = "x1";
+    for (int i = 2; text.size() < 40000; ++i)
+        text += " + x" + std::to_string(i % 1000 + 1);
+    text += " + 7x1000";
+    SetPolynomial(text.c_str());
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+    const auto* p = dynamic_cast<const TPolynomial*>(form.ObjectiveFunction.get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Text == text) << p->Text.size() << " of " << text.size() << " characters taken";
+    EXPECT_EQ(p->Terms.GetTerm(p->Terms.GetNumberOfTerms()).Coefficient, 7.0);
+    EXPECT_TRUE(Text(form.CurrentFunctionLabel) == text);
+
+    std::string tooLong = "x1";
+    tooLong.append(MaxPolynomialTextLength, ' ');
+    SetPolynomial(tooLong.c_str());
+    EXPECT_NE(boxes.Last().find("at most " + std::to_string(MaxPolynomialTextLength)), std::string::npos)
+        << boxes.Last().substr(0, 200);
+    EXPECT_EQ(form.ObjectiveFunction.get(), p);
 }
 
 std::string SumOf(int terms, const std::string& plus)
@@ -198,48 +332,51 @@ std::string SumOf(int terms, const std::string& plus)
 }
 
 // However long the function, the window keeps its size and every control in
-// it; the label shows what fits and holds the whole text in its tool tip.
-TEST_F(ObjectiveForm, LongFunctionKeepsTheWindowAndItsControls)
+// it, and the whole function can be read in the window wherever it stands: a
+// read-only view wraps it in lines as wide as the view and scrolls through them.
+TEST_F(ObjectiveForm, LongFunctionCanBeReadWholeInTheWindow)
 {
     const QSize opened = form.size();
     EXPECT_LE(form.frameGeometry().width(), 1280);
     EXPECT_TRUE(ControlsOutside(form).empty());
+    QPlainTextEdit* view = form.CurrentFunctionLabel;
+    EXPECT_TRUE(view->isReadOnly());
+    const QRect screen = form.screen()->availableGeometry();
     struct Case {
         int terms;
         std::string plus;
     };
-    // Typed without blanks, the tool tip's lines break inside the text.
+    // Typed without blanks, the lines break inside the text.
     for (const Case& c : {Case{2, " + "}, Case{20, " + "}, Case{60, " + "}, Case{1000, " + "}, Case{1000, "+"}}) {
         SCOPED_TRACE(std::to_string(c.terms) + " terms joined by '" + c.plus + "'");
         const std::string text = SumOf(c.terms, c.plus);
         SetPolynomial(text.c_str());
-        QApplication::processEvents();
         EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
-        EXPECT_EQ(form.size(), opened);
-        EXPECT_EQ(ControlsOutside(form), std::vector<std::string>());
-        const TElidedLabel* label = form.CurrentFunctionLabel;
-        EXPECT_EQ(Text(label), text);
-        const bool fits = label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
-        EXPECT_EQ(fits, c.terms == 2);
-        // A long function shows its beginning and its end.
-        const QString shown = label->ShownText();
-        const QString plus = QString::fromStdString(c.plus);
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
-        EXPECT_TRUE(fits ? shown == label->text()
-                         : shown.startsWith("x1" + plus + "x2" + plus)
-                            && shown.endsWith(plus + "x" + QString::number(c.terms)) && shown.contains(QChar(0x2026)))
-            << shown.toStdString();
-        // The tool tip holds the whole text, in lines that fit on the screen.
-        const QString tip = QString::fromStdString(ToolTipShown(form.CurrentFunctionLabel));
-        QString joined = tip;
-        joined.replace('\n', c.plus == "+" ? "" : " ");
-        EXPECT_TRUE(joined.toStdString() == (fits ? "" : text)) << tip.size() << " characters in the tool tip";
-        const QFontMetrics tipMetrics(QToolTip::font());
-        const QRect screen = form.screen()->availableGeometry();
-        const QStringList lines = tip.split('\n');
-        for (const QString& line : lines)
-            EXPECT_LE(tipMetrics.horizontalAdvance(line), screen.width());
-        EXPECT_LE(lines.size() * tipMetrics.lineSpacing(), screen.height());
+        for (const QPoint& at : {screen.topLeft(), screen.center()}) {
+            form.move(at);
+            QApplication::processEvents();
+            EXPECT_EQ(form.size(), opened);
+            EXPECT_EQ(ControlsOutside(form), std::vector<std::string>());
+            EXPECT_EQ(Text(view), text);
+            // Every line fits the view's width; what does not fit its height scrolls.
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+            QScrollBar* bar = view->verticalScrollBar();
+            if (c.terms == 2) {
+                EXPECT_EQ(bar->maximum(), 0);
+            }
+            if (c.terms >= 60) {
+                EXPECT_GT(bar->maximum(), 0);
+            }
+            // Scrolled to either end, the first and the last character show.
+            for (bool end : {false, true}) {
+                bar->setValue(end ? bar->maximum() : 0);
+                QApplication::processEvents();
+                QTextCursor cursor(view->document());
+                cursor.movePosition(end ? QTextCursor::End : QTextCursor::Start);
+                EXPECT_TRUE(view->viewport()->rect().contains(view->cursorRect(cursor))) << (end ? "end" : "start");
+            }
+            EXPECT_GE(view->viewport()->height(), view->fontMetrics().lineSpacing());
+        }
     }
 }
 

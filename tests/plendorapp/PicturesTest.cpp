@@ -117,6 +117,29 @@ TEST(Pictures, OfEveryWindow)
     batch.TerminationValueBox->setText("5000");
     batch.RunButton->click();
     Save(Picture(batch), "plendor_batch.png");
+
+    // Fitness far beyond the designed fields: whole, in exponent form.
+    const std::unique_ptr<TPolynomial> huge =
+        Polynomial(("1" + std::string(100, '0') + "x1 - 99999999999x2").c_str(), -1, 1);
+    TEAParameters real = *main.EAParameters;
+    real.Encoding = 1;
+    TEABatchRunForm hugeBatch;
+    hugeBatch.SetEAParameters(&real);
+    hugeBatch.SetObjectiveFunction(huge.get());
+    hugeBatch.show();
+    hugeBatch.NRunsBox->setText("3");
+    hugeBatch.TerminationValueBox->setText("200");
+    hugeBatch.RunButton->click();
+    Save(Picture(hugeBatch), "plendor_batch_huge.png");
+    TEARunForm hugeRun;
+    hugeRun.SetEAParameters(&real);
+    hugeRun.SetObjectiveFunction(huge.get());
+    hugeRun.show();
+    hugeRun.ShowProgressCheckBox->setChecked(true);
+    hugeRun.InitButton->click();
+    QTimer::singleShot(100, &hugeRun, [&hugeRun] { hugeRun.StopButton->click(); });
+    hugeRun.RunButton->click();
+    Save(Picture(hugeRun), "plendor_run_huge.png");
     EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
 }
 

@@ -8,9 +8,12 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolTip>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -42,6 +45,23 @@ public:
 
 inline std::string Text(const QLabel* l) { return l->text().toStdString(); }
 inline std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+inline std::string Text(const QPlainTextEdit* e) { return e->toPlainText().toStdString(); }
+
+// The width in pixels a line of text has in a label or a memo.
+inline int LineWidth(const QLabel& label) { return label.contentsRect().width() - 2 * label.margin(); }
+inline int LineWidth(const QPlainTextEdit& memo)
+{
+    return memo.viewport()->width() - 2 * int(std::ceil(memo.document()->documentMargin()));
+}
+
+// What a line shows: its designed text where that fits, otherwise the text
+// with its long numbers in exponent form.
+template <class W>
+std::string Fitted(const W& where, const std::string& designed, const std::string& exponent)
+{
+    return where.fontMetrics().horizontalAdvance(QString::fromStdString(designed)) <= LineWidth(where) ? designed
+                                                                                                       : exponent;
+}
 
 // A parsed polynomial over [minimum, maximum].
 inline std::unique_ptr<plendor::TPolynomial> Polynomial(const char* text, double minimum, double maximum)
@@ -52,6 +72,21 @@ inline std::unique_ptr<plendor::TPolynomial> Polynomial(const char* text, double
     f->SetRange(minimum, maximum);
     return f;
 }
+
+// Psi that does something once it has been evaluated `At` times: a person's
+// click at a known point of a run.
+class TTripwirePsi : public plendor::TPsi {
+public:
+    double Evaluate(const plendor::TVector& x) const override
+    {
+        if (++Calls == At && Trip)
+            Trip();
+        return TPsi::Evaluate(x);
+    }
+    mutable long long Calls = 0;
+    long long At = 0;
+    std::function<void()> Trip;
+};
 
 // The tool tip a pointer resting on the widget brings up ("" for none).
 inline std::string ToolTipShown(QWidget* w)

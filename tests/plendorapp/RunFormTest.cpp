@@ -22,8 +22,7 @@ namespace {
 
 std::string F(double v) { return platform::Format("%14.10f", v); }
 
-// What the window should show after `amount` generations (or steady-state
-// steps), worked out with the optimizer alone from the same seed.
+// What the window shows of a run.
 struct Expected {
     std::string fitness = "Fitness: ";
     std::vector<std::string> variables;
@@ -31,7 +30,12 @@ struct Expected {
     TRunResults results;
 };
 
-Expected DriveAlone(const TEAParameters& p, const TMathematicalFunction& f, std::uint32_t seed, int amount)
+// What the window should show after `steps` generations (or steady-state
+// steps) and `evaluations` evaluations, worked out with the optimizer alone
+// from the same seed. A run broken off within a generation has evaluated part
+// of it, or all of it without breeding the next.
+Expected DriveAlone(const TEAParameters& p, const TMathematicalFunction& f, std::uint32_t seed, int steps,
+                    std::int32_t evaluations)
 {
     Expected x;
     platform::SetRandSeed(seed);
@@ -51,17 +55,22 @@ Expected DriveAlone(const TEAParameters& p, const TMathematicalFunction& f, std:
     };
     const int n = p.PopulationSize;
     if (p.ReplacementScheme == 0) {
-        for (int g = 1; g <= amount; ++g) {
-            for (int i = 1; i <= n; ++i)
+        while (ea->EvaluationCount() < evaluations) {
+            for (int i = 1; i <= n && ea->EvaluationCount() < evaluations; ++i)
                 consider(i);
+            if (ea->EvaluationCount() % n != 0)
+                break;
             x.results.AddAverageFitness(ea->EvaluationCount(), ea->Population().GetAverageFitness());
+            if (ea->Generation() == steps)
+                break;
             ea->MakeNewGeneration();
             x.average = "Average fitness: " + F(ea->Population().GetAverageFitness());
         }
     } else {
-        ea->EvaluatePopulation();
-        best = ea->Population().GetMaximumFitness();
-        for (int k = 1; k <= amount; ++k) {
+        // The first population is judged as a generation is.
+        for (int i = 1; i <= n && ea->EvaluationCount() < evaluations; ++i)
+            consider(i);
+        while (ea->Generation() < steps) {
             const int w = ea->Population().GetIndexOfWorst(), s = ea->Population().GetIndexOfSecondWorst();
             ea->MakeNewGeneration();
             consider(w);
@@ -143,9 +152,8 @@ TEST_F(RunForm, SeededRunShowsWhatTheOptimizerAloneGives)
         QTimer::singleShot(30, &f, [&f] { f.StopButton->click(); });
         f.RunButton->click();
         ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
-        const int amount = f.EA->Generation();
-        ASSERT_GE(amount, 1);
-        const Expected x = DriveAlone(params, psi, 777, amount);
+        ASSERT_GE(f.EA->EvaluationCount(), 1);
+        const Expected x = DriveAlone(params, psi, 777, f.EA->Generation(), f.EA->EvaluationCount());
         EXPECT_EQ(Text(f.BestFitnessLabel), x.fitness);
         EXPECT_EQ(Lines(f.BestVariablesMemo), x.variables);
         EXPECT_EQ(Text(f.AverageFitnessLabel), x.average);
@@ -160,60 +168,69 @@ TEST_F(RunForm, SeededRunShowsWhatTheOptimizerAloneGives)
     }
 }
 
-// Every fitness far below any start value, or NaN: the first evaluated
-// individual is the best, shown with its own fitness and recorded once.
+// Every fitness far below any start value, equal, or NaN: the first evaluated
+// individual is the best, shown with its own fitness and recorded once, as
+// soon as it is evaluated, whatever the replacement.
 TEST_F(RunForm, BestIsTheFirstEvaluatedWhenNoneIsBetter)
 {
     struct Case {
         const char* name;
         const char* polynomial;
         double minimum, maximum;
-        const char* fitness;
+        double fitness;
     };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
         // Every value rounds to -1e30: x1x2 lies far below its last place.
-        {"far below -1e20", "x1x2 - 1000000000000000000000000000000", -1, 1,
-         "Fitness: -1000000000000000019884624838656.0000000000"},
+        {"far below -1e20", "x1x2 - 1000000000000000000000000000000", -1, 1, -1e30},
         // Every variable decodes to infinity or NaN: inf - inf.
-        {"every fitness NaN", "x1x2 - x1x2", -1e308, 1e308, nullptr},
+        {"every fitness NaN", "x1x2 - x1x2", -1e308, 1e308, nan},
+        {"constant", "5", -1, 1, 5},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::unique_ptr<TPolynomial> f = Polynomial(c.polynomial, c.minimum, c.maximum);
-        TEARunForm form;
-        form.SetEAParameters(&params);
-        form.SetObjectiveFunction(f.get());
-        form.show();
-        QApplication::processEvents();
-        const QSize opened = form.size();
-        form.ShowProgressCheckBox->setChecked(true);
-        platform::SetRandSeed(4242);
-        form.InitButton->click();
-        StopSoonOn(form);
-        form.RunButton->click();
-        ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
-        ASSERT_GE(form.EA->Generation(), 1);
-        // The first individual of the first generation, decoded by the engine alone.
-        platform::SetRandSeed(4242);
-        std::unique_ptr<TEA> alone = BuildRun(params, *f);
-        auto& first = static_cast<TFunctionOptimizationAgent&>(alone->Population().GetVal(1));
-        first.Decode();
-        std::vector<std::string> variables;
-        for (int j = 1; j <= 2; ++j)
-            variables.push_back(F(first.Variables.GetVal(j)));
-        EXPECT_EQ(Text(form.BestFitnessLabel),
-                  c.fitness ? c.fitness : "Fitness: " + F(std::numeric_limits<double>::quiet_NaN()));
-        EXPECT_EQ(Lines(form.BestVariablesMemo), variables);
-        const TRunResults& r = form.EA->Results();
-        ASSERT_EQ(r.MaxFitnessCounts.Length(), 1);
-        EXPECT_EQ(r.MaxFitnessCounts.GetVal(1), 1);
-        if (c.fitness)
-            EXPECT_EQ(r.MaxFitnessValues.GetVal(1), -1e30);
-        else
-            EXPECT_TRUE(std::isnan(r.MaxFitnessValues.GetVal(1)));
-        QApplication::processEvents();
-        EXPECT_EQ(form.size(), opened);
-        EXPECT_EQ(ControlsOutside(form), std::vector<std::string>());
+    for (int scheme : {0, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (scheme ? ", steady state" : ", generational"));
+            params.ReplacementScheme = std::uint8_t(scheme);
+            const std::unique_ptr<TPolynomial> f = Polynomial(c.polynomial, c.minimum, c.maximum);
+            TEARunForm form;
+            form.SetEAParameters(&params);
+            form.SetObjectiveFunction(f.get());
+            form.show();
+            QApplication::processEvents();
+            const QSize opened = form.size();
+            form.ShowProgressCheckBox->setChecked(true);
+            platform::SetRandSeed(4242);
+            form.InitButton->click();
+            StopSoonOn(form);
+            form.RunButton->click();
+            ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+            ASSERT_GE(form.EA->EvaluationCount(), 1);
+            // The first individual of the first generation, decoded by the engine alone.
+            platform::SetRandSeed(4242);
+            std::unique_ptr<TEA> alone = BuildRun(params, *f);
+            auto& first = static_cast<TFunctionOptimizationAgent&>(alone->Population().GetVal(1));
+            first.Decode();
+            std::vector<std::string> variables;
+            for (int j = 1; j <= f->NumberOfVariables; ++j)
+                variables.push_back(F(first.Variables.GetVal(j)));
+            // -1e30 in "%14.10f" takes 42 characters: where the label is too
+            // narrow for them, it is shown whole in exponent form.
+            const std::string fitness = F(c.fitness);
+            EXPECT_EQ(Text(form.BestFitnessLabel),
+                      Fitted(*form.BestFitnessLabel, "Fitness: " + fitness,
+                             "Fitness: " + (c.fitness == -1e30 ? "-1.00000000000000E+030" : fitness)));
+            EXPECT_EQ(Lines(form.BestVariablesMemo), variables);
+            const TRunResults& r = form.EA->Results();
+            ASSERT_EQ(r.MaxFitnessCounts.Length(), 1);
+            EXPECT_EQ(r.MaxFitnessCounts.GetVal(1), 1);
+            if (std::isnan(c.fitness))
+                EXPECT_TRUE(std::isnan(r.MaxFitnessValues.GetVal(1)));
+            else
+                EXPECT_EQ(r.MaxFitnessValues.GetVal(1), c.fitness);
+            QApplication::processEvents();
+            EXPECT_EQ(form.size(), opened);
+            EXPECT_EQ(ControlsOutside(form), std::vector<std::string>());
+        }
     }
 }
 
@@ -256,7 +273,7 @@ TEST_F(RunForm, ButtonsFollowTheStates)
     form.InitButton->click();
     StopSoon();
     form.RunButton->click();
-    EXPECT_GE(form.EA->Generation(), 1);
+    EXPECT_GE(form.EA->EvaluationCount(), 1);
 }
 
 TEST_F(RunForm, CloseRequestDuringARunEndsItAndClosesAfterwards)
@@ -269,9 +286,96 @@ TEST_F(RunForm, CloseRequestDuringARunEndsItAndClosesAfterwards)
     });
     form.RunButton->click();
     EXPECT_TRUE(visibleInside);
-    EXPECT_GE(form.EA->Generation(), 1);
+    EXPECT_GE(form.EA->EvaluationCount(), 1);
     QApplication::processEvents();
     EXPECT_FALSE(form.isVisible());
+}
+
+// Stop and a close act within a generation, whatever the settings. Pressed
+// while a population is evaluated, the run ends after the individual under
+// way; pressed once a huge generation (population and tournament 20000: 400
+// million draws) is evaluated, its breeding is broken off, so the generation
+// count stays; pressed from a timer while it is bred, the window answers and
+// the same holds. The best evaluated so far is shown.
+TEST_F(RunForm, StopAndCloseActWithinAGeneration)
+{
+    struct Case {
+        const char* name;
+        int scheme;
+        bool close;
+        int tournament;
+        long long at;  // the evaluation it is pressed in; 0: from a timer
+    };
+    const Case cases[] = {
+        {"stop while evaluating", 0, false, 5, 100},
+        {"close while evaluating", 0, true, 5, 100},
+        {"stop while evaluating the first population, steady state", 1, false, 5, 100},
+        {"close while evaluating the first population, steady state", 1, true, 5, 100},
+        {"stop as the breeding begins", 0, false, 20000, 20000},
+        {"stop while breeding", 0, false, 20000, 0},
+        {"close while breeding", 0, true, 20000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTripwirePsi f;
+        f.SetParameters(4, 0.1, 20.0);
+        f.SetRange(-1, 1);
+        params.PopulationSize = 20000;
+        params.TournamentSize = c.tournament;
+        params.ReplacementScheme = std::uint8_t(c.scheme);
+        TEARunForm form;
+        form.SetEAParameters(&params);
+        form.SetObjectiveFunction(&f);
+        form.show();
+        form.ShowProgressCheckBox->setChecked(true);
+        auto press = [&form, close = c.close] {
+            if (close)
+                form.close();
+            else
+                form.StopButton->click();
+        };
+        if (c.at == 0) {
+            QTimer::singleShot(200, &form, press);
+        } else {
+            f.At = c.at;
+            f.Trip = press;
+        }
+        form.InitButton->click();
+        form.RunButton->click();
+        ASSERT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+        EXPECT_EQ(form.EA->Generation(), 0);
+        if (c.at == 0) {
+            // Wherever the timer fires, at least one individual is evaluated.
+            EXPECT_GE(form.EA->EvaluationCount(), 1);
+            EXPECT_LE(form.EA->EvaluationCount(), 20000);
+        } else {
+            EXPECT_EQ(form.EA->EvaluationCount(), c.at);
+        }
+        EXPECT_NE(Text(form.BestFitnessLabel), "Fitness: ");
+        EXPECT_EQ(Text(form.IndividualsLabel), "Evaluted individuals: " + std::to_string(form.EA->EvaluationCount()));
+        EXPECT_TRUE(form.ResetButton->isEnabled());
+        QApplication::processEvents();
+        EXPECT_EQ(form.isVisible(), !c.close);
+    }
+}
+
+// Initialize shows the new run as designed: nothing of the run before stays
+// on the screen until the first evaluation.
+TEST_F(RunForm, InitializeClearsThePreviousRun)
+{
+    form.ShowProgressCheckBox->setChecked(true);
+    form.InitButton->click();
+    StopSoon();
+    form.RunButton->click();
+    ASSERT_NE(Text(form.BestFitnessLabel), "Fitness: ");
+    ASSERT_NE(Text(form.IndividualsLabel), "Evaluated individuals:");
+    form.ResetButton->click();
+    form.InitButton->click();
+    EXPECT_EQ(Text(form.BestFitnessLabel), "Fitness: ");
+    EXPECT_EQ(Lines(form.BestVariablesMemo), std::vector<std::string>());
+    EXPECT_EQ(Text(form.GenerationLabel), "Evaluated generations:");
+    EXPECT_EQ(Text(form.IndividualsLabel), "Evaluated individuals:");
+    EXPECT_EQ(Text(form.AverageFitnessLabel), "Average fitness:");
 }
 
 // Before a count would pass the largest 32-bit integer the run stops as on Stop.

@@ -199,6 +199,22 @@ TEST_F(SettingsForm, ApplyWritesEveryField)
     EXPECT_TRUE(params.UseFitnessRanking);
 }
 
+// A probability of exactly 0 or 1 is one.
+TEST_F(SettingsForm, ProbabilitiesAtTheirBoundsAreTaken)
+{
+    form.EncodingRadioGroup->SetItemIndex(1);
+    form.PTourBox->setText("1");
+    form.PCrossBox->setText("0");
+    form.PMutBox->setText("1");
+    form.PCreepBox->setText("0");
+    form.ApplyButton->click();
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+    EXPECT_EQ(params.TournamentSelectionProbability, 1.0);
+    EXPECT_EQ(params.CrossoverProbability, 0.0);
+    EXPECT_EQ(params.MutationRate, 1.0);
+    EXPECT_EQ(params.CreepProbability, 0.0);
+}
+
 TEST_F(SettingsForm, RouletteWithoutRankingShowsTheNote)
 {
     form.SelectionSchemeRadioGroup->SetItemIndex(1);
@@ -233,6 +249,13 @@ TEST_F(SettingsForm, ApplyWithOneBadBoxWritesNothing)
         {&TEASetupForm::TournamentSizeBox, "2147483647", 0, "Tournament size"},
         {&TEASetupForm::GenesPerVariableBox, "0", 0, "Genes per variable"},
         {&TEASetupForm::GenesPerVariableBox, "1001", 0, "Genes per variable"},
+        // Probabilities lie in [0, 1].
+        {&TEASetupForm::PMutBox, "5", 0, "Mutation rate: 5 "},
+        {&TEASetupForm::PMutBox, "-0.5", 0, "Mutation rate: -0.5 "},
+        {&TEASetupForm::PCrossBox, "-1", 0, "Crossover probability: -1 "},
+        {&TEASetupForm::PTourBox, "7", 0, "Probability of winner selection: 7 "},
+        {&TEASetupForm::PTourBox, "1.0000000000000002", 0, "Probability of winner selection: 1.0000000000000002 "},
+        {&TEASetupForm::PCreepBox, "1.5", 0, "Probability of creep mutation: 1.5 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
