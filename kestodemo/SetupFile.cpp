@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,11 @@ TSetupPaths ReadSetupLines(std::istream& in, const std::string& fileName)
         for (std::string* target : {&paths.ArenaFileName, &paths.RobotFileName}) {
             if (!lines.ReadLine(line))
                 break;
-            *target = QString::fromUtf8(line.data(), qsizetype(line.size())).toStdString();
+            // The line reader skips the one byte order mark the text may start
+            // with; a mark that begins a name is part of it.
+            QStringDecoder utf8(QStringConverter::Utf8,
+                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            *target = QString(utf8(QByteArrayView(line.data(), qsizetype(line.size())))).toStdString();
         }
     } catch (const platform::ELineTooLong& e) {
         throw platform::EFileError("Setup file " + platform::QuotedText(fileName) + ", line "
@@ -72,7 +77,10 @@ void WriteSetupFile(const std::string& folder, const TSetupPaths& paths)
             throw platform::EFileError("Could not write " + path.toStdString() + ": the " + what
                                        + " file name is longer than " + std::to_string(MaxSetupLineLength)
                                        + " characters");
-    const std::string text = arena + "\n" + robot + "\n";
+    // A byte order mark at the start is skipped when the file is read: a first
+    // name that begins with one keeps it behind another.
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string text = (arena.starts_with(mark) ? mark : "") + arena + "\n" + robot + "\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
         || !file.commit())

@@ -49,6 +49,9 @@ TEST_F(SetupFile, ReadLines)
         {"a.txt\n", "a.txt", ""},
         {"", "", ""},
         {"/abs/a.txt\n../b.txt\nextra\n", "/abs/a.txt", "../b.txt"},
+        {"\xEF\xBB\xBF"
+         "a.txt\r\nb.txt\r\n",
+         "a.txt", "b.txt"},  // an editor's byte order mark
     };
     for (const auto& row : table) {
         WriteText(program + "/setup.txt", row.text);
@@ -113,6 +116,22 @@ TEST_F(SetupFile, EveryNameSurvivesARoundTrip)
         }
     }
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+// The one byte order mark a setup file may start with is no part of the arena's
+// name; any other is, and a first name that begins with one is written so that
+// it reads back whole.
+TEST_F(SetupFile, OnlyAByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const TSetupPaths read = ParseSetupText(mark + "a.txt\n" + mark + "b.txt\n");
+    EXPECT_EQ(read.ArenaFileName, "a.txt");
+    EXPECT_EQ(read.RobotFileName, mark + "b.txt");
+    WriteSetupFile(program, {mark + "a.txt", mark + "b.txt"});
+    const std::optional<TSetupPaths> again = ReadSetupFile(program);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->ArenaFileName, mark + "a.txt");
+    EXPECT_EQ(again->RobotFileName, mark + "b.txt");
 }
 
 // A line longer than any path is no setup file: reported, and the window opens.

@@ -284,7 +284,6 @@ TEST_F(ArenaReader, LinesThatChangeNothing)
         "# Height = 9",
         "x",
         "Height = 0.5 # lower part",
-        "Height\t=\t0.7",      // one word: no key
         "Radius = 0.2",        // not a key of a wall
         "Length = 1.5 2.5 junk",  // words beyond the value are ignored
         "Transparent = true",  // only "True" is true
@@ -341,6 +340,20 @@ TEST_F(ArenaReader, HeaderNamesTheObjectOnlyWithThreeWords)
     ASSERT_EQ(arena.GetNumberOfObjects(), 2);
     EXPECT_EQ(arena.GetObject(1).Name, "Wall1");
     EXPECT_EQ(arena.GetObject(2).Name, "");
+}
+
+// Editors indent with tabs: a tab separates words as a blank does.
+TEST_F(ArenaReader, TabIndentedBlocksSetTheirProperties)
+{
+    TArena arena(Write(Join({"object\tPen:\tTBasicFloor", "\tLength = 2.0", "\tWidth\t=\t4", "end",
+                             "\tobject Mist: TAmbience", "\t\tFog\t= True", "\tend"})));
+    ASSERT_EQ(arena.GetNumberOfObjects(), 1);
+    const auto& floor = ObjectAs<TBasicFloor>(arena, 1);
+    EXPECT_EQ(floor.Name, "Pen");
+    EXPECT_EQ(floor.Length, 2.0);
+    EXPECT_EQ(floor.Width, 4.0);
+    ASSERT_NE(arena.Ambience(), nullptr);
+    EXPECT_TRUE(arena.Ambience()->Fog);
 }
 
 TEST_F(ArenaReader, AllLineEndsReadAlike)
