@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
+#include "simulation/ArenaScene.h"
 #include "taviroapp/SizeLimits.h"
 
 namespace taviro {
@@ -214,7 +215,7 @@ void TRobotSetupForm::btnOKClick()
 void TRobotSetupForm::ApplyParameters(const Values& v)
 {
     PLATFORM_ASSERT(TemplateRobot && BodyParameters && IRSensorParameters && BrainParameters);
-    TemplateRobot->Name = "Robot";
+    TemplateRobot->Name = RobotSceneName;
     BodyParameters->Mass = v.Mass;
     BodyParameters->Radius = v.Radius;
     BodyParameters->MomentOfInertia = v.MomentOfInertia;
