@@ -56,8 +56,11 @@ void FuzzSetupFile(const std::uint8_t* data, std::size_t size)
     // may grow beyond the line limit, and the program refuses to write it.
     if (paths.ArenaFileName.size() <= kestodemo::MaxSetupLineLength
         && paths.RobotFileName.size() <= kestodemo::MaxSetupLineLength) {
+        // As the program writes them: a mark before a first path that begins with one.
+        const std::string mark = "\xEF\xBB\xBF";
         const kestodemo::TSetupPaths again =
-            kestodemo::ParseSetupText(paths.ArenaFileName + "\n" + paths.RobotFileName + "\n");
+            kestodemo::ParseSetupText((paths.ArenaFileName.starts_with(mark) ? mark : "") + paths.ArenaFileName + "\n"
+                                      + paths.RobotFileName + "\n");
         Expect(again.ArenaFileName == paths.ArenaFileName && again.RobotFileName == paths.RobotFileName,
                "the paths read back as written");
     }

@@ -74,7 +74,7 @@ TEvolutionSettings ReadEvolutionSettings(const TEvolutionBoxTexts& texts)
     if (s.TimeStep > MaxReplayTimeStep)
         Refuse("Time step",
                "'" + texts.TimeStep + "' is longer than a replay can wait for one step (at most "
-                   + platform::FloatToStr(MaxReplayTimeStep) + " seconds)");
+                   + platform::FloatToStrExact(MaxReplayTimeStep) + " seconds)");
     s.PolynomialDegree = ReadInt("Polynomial degree", texts.PolynomialDegree);
     if (s.PolynomialDegree < 0 || s.PolynomialDegree > MaxPolynomialDegree)
         Refuse("Polynomial degree", "'" + texts.PolynomialDegree + "' must lie between 0 and 10");
@@ -83,7 +83,7 @@ TEvolutionSettings ReadEvolutionSettings(const TEvolutionBoxTexts& texts)
         Refuse("Coefficient range", "'" + texts.CoefficientRange + "' must not be negative");
     if (s.CoefficientRange > MaxCoefficientRange)
         Refuse("Coefficient range",
-               "'" + texts.CoefficientRange + "' must be at most " + platform::FloatToStr(MaxCoefficientRange));
+               "'" + texts.CoefficientRange + "' must be at most " + platform::FloatToStrExact(MaxCoefficientRange));
     s.PopulationSize = ReadAtLeastOne("Population size", texts.PopulationSize);
     if (s.PopulationSize > MaxPopulationSize)
         Refuse("Population size",

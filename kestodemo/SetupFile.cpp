@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <filesystem>
 #include <fstream>
@@ -57,7 +58,11 @@ std::string PathOf(const std::optional<std::string>& line, int number, const std
         RefuseLine(fileName, number, TooLong());
     if (platform::FindControlCharacter(*line) != std::string::npos)
         RefuseLine(fileName, number, "the path " + platform::QuotedText(*line) + " holds a control character.");
-    return QString::fromUtf8(line->data(), qsizetype(line->size())).toStdString();
+    // The line reader skips the one byte order mark the text may start with; a
+    // mark that begins a name is part of it.
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return QString(utf8(QByteArrayView(line->data(), qsizetype(line->size())))).toStdString();
 }
 
 // A line as it is written: kept, or the path relative to the folder, which
@@ -107,8 +112,12 @@ TSetupPaths ParseSetupText(const std::string& bytes)
 void WriteSetupFile(const std::string& folder, const TSetupPaths& paths, const TSetupLines& kept)
 {
     const QString path = SetupPath(folder);
-    const std::string text = LineToWrite(kept.Arena, folder, paths.ArenaFileName, "arena", path) + "\n"
-        + LineToWrite(kept.Robot, folder, paths.RobotFileName, "robot", path) + "\n";
+    const std::string arena = LineToWrite(kept.Arena, folder, paths.ArenaFileName, "arena", path);
+    const std::string robot = LineToWrite(kept.Robot, folder, paths.RobotFileName, "robot", path);
+    // A byte order mark at the start is skipped when the file is read: a first
+    // line that begins with one keeps it behind another.
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string text = (arena.starts_with(mark) ? mark : "") + arena + "\n" + robot + "\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
         || !file.commit())

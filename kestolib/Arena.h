@@ -5,19 +5,17 @@
 
 namespace kesto {
 
-// An arena read from a file remembers the file, so the 3D view finds the
-// textures it names beside it.
+// An arena read from a file remembers the file (FileName), so the 3D view finds
+// the textures it names beside it.
 class TArena : public taviro::TArena {
 public:
     TArena() = default;
     // Reads the arena file; a malformed or unreadable file raises
     // platform::EFileError naming the file and the line.
     explicit TArena(const std::string& fileName, std::vector<std::string>* log = nullptr)
-        : taviro::TArena(fileName, log), FileName(fileName)
+        : taviro::TArena(fileName, log)
     {
     }
-
-    std::string FileName;
 };
 using TArenaObject = taviro::TArenaObject;
 using TCylinderZ = taviro::TCylinderZ;

@@ -55,7 +55,7 @@ void TBrain::GenerateRandomGenome(TGenome& genome, int degree, double range) con
         throw platform::Exception("The polynomial degree must be at least 0, not " + std::to_string(degree) + ".");
     if (!(range >= 0) || !std::isfinite(range))
         throw platform::Exception("The coefficient range must be a finite number of at least 0, not "
-                                  + platform::FloatToStrInvariant(range) + ".");
+                                  + platform::FloatToStrExactInvariant(range) + ".");
     TGenome fresh;
     fresh.SetShape(BehaviorList.GetNumberOfBehaviors(), degree);
     for (int i = 1; i <= fresh.GetNumberOfGenes(); ++i)

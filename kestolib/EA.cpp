@@ -27,7 +27,7 @@ void CheckProbability(const char* name, double p)
 {
     if (!(p >= 0 && p <= 1))
         throw platform::Exception(std::string("The ") + name + " must lie between 0 and 1, not "
-                                  + platform::FloatToStrInvariant(p) + ".");
+                                  + platform::FloatToStrExactInvariant(p) + ".");
 }
 
 const TGenome& GenomeOf(const TAgent& agent)
@@ -111,7 +111,7 @@ void TEA::MakeNewGeneration()
     const double range = p.MutationParameters.CoefficientRange;
     if (!(range >= 0) || !std::isfinite(range))
         throw platform::Exception("The coefficient range must be a finite number of at least 0, not "
-                                  + platform::FloatToStrInvariant(range) + ".");
+                                  + platform::FloatToStrExactInvariant(range) + ".");
     const int n = Population.GetNumberOfIndividuals();
     for (int i = 1; i <= n; ++i)
         if (GenomeOf(Population.GetVal(i)).GetNumberOfGenes() != GenomeOf(Population.GetVal(1)).GetNumberOfGenes())

@@ -165,7 +165,7 @@ private:
         throw platform::EFileError(File_ + ", line " + std::to_string(Line_) + ": " + fault);
     }
 
-    static std::string Text(double v) { return platform::FloatToStrInvariant(v); }
+    static std::string Text(double v) { return platform::FloatToStrExactInvariant(v); }
 
     std::vector<double> Numbers(const TKey& key, const std::string& values) const
     {

@@ -21,10 +21,10 @@ void TRobotSimulation::SetParameters(const TRobotSimulationParameters& parameter
     // step and reach a real limit.
     if (!(parameters.TimeStep > 0) || !std::isfinite(parameters.TimeStep))
         throw platform::Exception("The time step must be a positive number of seconds, not "
-                                  + platform::FloatToStrInvariant(parameters.TimeStep) + ".");
+                                  + platform::FloatToStrExactInvariant(parameters.TimeStep) + ".");
     if (!std::isfinite(parameters.MaximumTime))
         throw platform::Exception("The maximum time must be a finite number of seconds, not "
-                                  + platform::FloatToStrInvariant(parameters.MaximumTime) + ".");
+                                  + platform::FloatToStrExactInvariant(parameters.MaximumTime) + ".");
     MaximumTime = parameters.MaximumTime;
     TimeStep = parameters.TimeStep;
 }

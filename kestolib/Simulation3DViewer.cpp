@@ -9,6 +9,7 @@
 #include "platform/DateTimeStamp.h"
 #include "platform/Exceptions.h"
 #include "scene3d/GLOffscreenRenderer.h"
+#include "simulation/ArenaScene.h"
 #include "viewer/Simulation3DViewer.h"
 
 namespace kesto {
@@ -18,7 +19,7 @@ using namespace scene3d;
 namespace {
 
 constexpr double RadToDeg = 57.29577951308232;
-const char* const RobotGroupName = "KestoRobot";
+const std::string RobotGroupName(taviro::KestoRobotSceneName);
 const char* const SensorBeamName = "KestoSensorBeam";
 
 }  // namespace

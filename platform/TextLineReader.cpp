@@ -4,6 +4,7 @@ namespace platform {
 
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 }  // namespace
@@ -28,6 +29,16 @@ bool TTextLineReader::Fill()
     End_ = static_cast<std::size_t>(got);
     if (got == 0)
         Ended_ = true;
+    // The first read fills the buffer unless the text ends first, so it holds
+    // a whole mark or none.
+    if (AtStart_) {
+        AtStart_ = false;
+        if (std::string_view(Buffer_.data(), End_).starts_with(kByteOrderMark)) {
+            Pos_ = kByteOrderMark.size();
+            if (Pos_ == End_)
+                return Fill();
+        }
+    }
     return got > 0;
 }
 

@@ -22,7 +22,8 @@ enum class TCtrlZ { EndsText, IsAByte };
 
 // CR LF, lone CR and lone LF all end a line, so a file reads the same whichever
 // system wrote it. A Ctrl-Z ends the text unless the reader is told otherwise;
-// a last line without a line end is still a line.
+// a last line without a line end is still a line. One UTF-8 byte order mark at
+// the very start, which editors may write, belongs to no line.
 class TTextLineReader {
 public:
     TTextLineReader(std::istream& in, std::size_t maxLineLength, TCtrlZ ctrlZ = TCtrlZ::EndsText);
@@ -46,6 +47,7 @@ private:
     std::size_t End_ = 0;
     int LineNumber_ = 0;
     bool SkipLF_ = false;  // the last line ended with CR: a LF right after belongs to it
+    bool AtStart_ = true;  // nothing read yet: a byte order mark may come
     bool Ended_ = false;
     bool Failed_ = false;
 };

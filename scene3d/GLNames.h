@@ -1,14 +1,14 @@
 #pragma once
-// Scene-object names: identifiers (or empty), compared without regard to case.
+// Scene-object names: identifiers (or empty), compared without regard to case,
+// by the platform's rule for component names.
 #include <string>
+
+#include "platform/Identifiers.h"
 
 namespace scene3d {
 
-// A letter or underscore, then letters, digits and underscores (ASCII).
-bool IsValidIdent(const std::string& name);
-
-// Case-insensitive comparison of ASCII names.
-bool SameText(const std::string& a, const std::string& b);
+using platform::IsValidIdent;
+using platform::SameText;
 
 // Raises EComponentError "''<name>'' is not a valid component name" unless the
 // name is empty or a valid identifier.

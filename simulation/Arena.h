@@ -5,6 +5,8 @@
 #include "engine/Matrices.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,6 +92,11 @@ public:
     double Mass = -1.0;          // kg; -1: not given
     std::string Texture;         // image file name; empty: drawn in RGBColor
     TIntegerVector RGBColor{3};  // 0..255 each (not checked)
+
+    // Where the object was read (0: made in code): its header line, and the
+    // line that named each texture file, by key ("Texture", "SlopeTexture", ...).
+    int Line = 0;
+    std::map<std::string, int, std::less<>> TextureLines;
 };
 
 // Each concrete class clones itself and is visited as itself; it must be one of
@@ -267,6 +274,9 @@ public:
     TArena();
     // Reads an arena file. A malformed or unreadable file raises
     // platform::EFileError naming the file, the line and the fault; no arena results.
+    // So does a file a 3D view could not show (simulation/ArenaScene.h): names
+    // that are no scene names or that repeat, negative sizes and objects
+    // without extent, more parts than a view may make.
     // log, when given, receives one line per word read ("1 object", ...).
     explicit TArena(const std::string& fileName, std::vector<std::string>* log = nullptr);
     TArena(const TArena&) = delete;
@@ -305,6 +315,8 @@ public:
     void RandomizeObstacleVelocities(std::int32_t seed, double minSpeed, double maxSpeed);
 
     bool Wrap = false;
+    // The file the arena was read from; empty for one made in code.
+    std::string FileName;
 
 private:
     std::unique_ptr<TAmbience> Ambience_;

@@ -1,9 +1,11 @@
 // The arena file constructor of TArena: blocks of "object Name: Class", property
 // lines "Key = values" and a closing "end"; one optional TAmbience block.
 #include "simulation/Arena.h"
+#include "simulation/ArenaScene.h"
 #include "simulation/InformationLine.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Identifiers.h"
 #include "platform/NumberText.h"
 #include "platform/TextLineReader.h"
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
 namespace taviro {
 
@@ -85,19 +88,37 @@ private:
     const TInformationLine& Line_;
 };
 
+// What a real value may be. Sizes (m) are never negative; some must be above 0,
+// or the object would have no extent.
+enum class TReal { Any, Size, Extent };
+
+double Checked(const TValues& v, double value, TReal kind)
+{
+    if (kind == TReal::Size && value < 0)
+        throw ELineError(Quoted(v.Key()) + ": " + Quoted(v.Word(1)) + " is negative; a size must not be");
+    if (kind == TReal::Extent && !(value > 0))
+        throw ELineError(Quoted(v.Key()) + ": " + Quoted(v.Word(1)) + " must be above 0, or the object has no extent");
+    return value;
+}
+
 // Each setter does nothing and answers false unless key is its name.
-bool SetReal(const TValues& v, const char* name, double& field)
+bool SetReal(const TValues& v, const char* name, double& field, TReal kind = TReal::Any)
 {
     if (v.Key() != name)
         return false;
-    field = v.Real();
+    field = Checked(v, v.Real(), kind);
     return true;
 }
-bool SetInteger(const TValues& v, const char* name, int& field)
+// A count of repeated parts (shelves, seats): none at or below 0.
+bool SetPartCount(const TValues& v, const char* name, int& field)
 {
     if (v.Key() != name)
         return false;
-    field = v.Integer();
+    const int count = v.Integer();
+    if (count > MaxRepeatedParts)
+        throw ELineError(Quoted(v.Key()) + ": " + Quoted(v.Word(1)) + " is more than the 3D view shows (at most "
+                         + std::to_string(MaxRepeatedParts) + ")");
+    field = count;
     return true;
 }
 bool SetBoolean(const TValues& v, const char* name, bool& field)
@@ -107,11 +128,13 @@ bool SetBoolean(const TValues& v, const char* name, bool& field)
     field = v.Boolean();
     return true;
 }
-bool SetWord(const TValues& v, const char* name, std::string& field)
+// A texture file name, with the line that names it for the view's messages.
+bool SetTexture(const TValues& v, const char* name, std::string& field, TArenaObject& object, int line)
 {
     if (v.Key() != name)
         return false;
     field = v.Word(1);
+    object.TextureLines[name] = line;
     return true;
 }
 
@@ -125,7 +148,33 @@ void ApplyFogProperty(TAmbience& ambience, const TValues& v)
         SetReal(v, "FogStart", ambience.FogStart) || SetReal(v, "FogEnd", ambience.FogEnd);
 }
 
-bool ApplyCommonProperty(TArenaObject& o, const TValues& v)
+// Walls and upright cylinders stand as high as they are; a height of 0 leaves
+// nothing to see or to hit.
+class THeightKind final : public TConstArenaObjectVisitor {
+public:
+    void Visit(const TBasicFloor&) override {}
+    void Visit(const TFloor&) override {}
+    void Visit(const TWall&) override { Kind = TReal::Extent; }
+    void Visit(const TOpening&) override { Kind = TReal::Extent; }
+    void Visit(const TStandardTable&) override {}
+    void Visit(const TStandardBookShelf&) override {}
+    void Visit(const TOfficeChair&) override {}
+    void Visit(const TStandardSofa&) override {}
+    void Visit(const TCylinderZ&) override { Kind = TReal::Extent; }
+    void Visit(const TSoftDrinkCan&) override { Kind = TReal::Extent; }
+    void Visit(const TSoftDrinkCanZ&) override { Kind = TReal::Extent; }
+
+    TReal Kind = TReal::Size;
+};
+
+TReal HeightKind(const TArenaObject& o)
+{
+    THeightKind kind;
+    o.Accept(kind);
+    return kind.Kind;
+}
+
+bool ApplyCommonProperty(TArenaObject& o, const TValues& v, int line)
 {
     const std::string& key = v.Key();
     if (key == "Position" || key == "Velocity") {
@@ -139,87 +188,113 @@ bool ApplyCommonProperty(TArenaObject& o, const TValues& v)
             o.RGBColor.SetVal(k, v.Integer(k, 3));
         return true;
     }
-    return SetReal(v, "Height", o.Height) || SetReal(v, "Angle", o.Angle) || SetReal(v, "Mass", o.Mass)
-        || SetWord(v, "Texture", o.Texture);
+    return SetReal(v, "Height", o.Height, HeightKind(o)) || SetReal(v, "Angle", o.Angle) || SetReal(v, "Mass", o.Mass)
+        || SetTexture(v, "Texture", o.Texture, o, line);
 }
 
+// A can's sloped sections are cone frustums: their outer radii may be 0.
 template <class TCan>
-void ApplyCanProperty(TCan& c, const TValues& v)
+void ApplyCanProperty(TCan& c, const TValues& v, int line)
 {
-    SetReal(v, "Radius", c.Radius) || SetReal(v, "TopRadius", c.TopRadius) || SetReal(v, "BottomRadius", c.BottomRadius)
-        || SetReal(v, "UpperSlopedSectionHeight", c.UpperSlopedSectionHeight)
-        || SetReal(v, "LowerSlopedSectionHeight", c.LowerSlopedSectionHeight)
-        || SetWord(v, "SlopeTexture", c.SlopeTexture) || SetWord(v, "TopBottomTexture", c.TopBottomTexture);
+    constexpr TReal size = TReal::Size;
+    SetReal(v, "Radius", c.Radius, TReal::Extent) || SetReal(v, "TopRadius", c.TopRadius, size)
+        || SetReal(v, "BottomRadius", c.BottomRadius, size)
+        || SetReal(v, "UpperSlopedSectionHeight", c.UpperSlopedSectionHeight, size)
+        || SetReal(v, "LowerSlopedSectionHeight", c.LowerSlopedSectionHeight, size)
+        || SetTexture(v, "SlopeTexture", c.SlopeTexture, c, line)
+        || SetTexture(v, "TopBottomTexture", c.TopBottomTexture, c, line);
 }
 
 // The properties of each arena class beyond the common ones; a key that is not
 // the class's own is ignored.
 class TPropertySetter final : public TArenaObjectVisitor {
 public:
-    explicit TPropertySetter(const TValues& v) : V_(v) {}
+    TPropertySetter(const TValues& v, int line) : V_(v), Line_(line) {}
 
     void Visit(TBasicFloor& f) override
     {
-        SetReal(V_, "Length", f.Length) || SetReal(V_, "Width", f.Width) || SetReal(V_, "TileLength", f.TileLength)
-            || SetReal(V_, "TileWidth", f.TileWidth);
+        // The view tiles the floor's texture by its tile sizes.
+        SetReal(V_, "Length", f.Length, extent) || SetReal(V_, "Width", f.Width, extent)
+            || SetReal(V_, "TileLength", f.TileLength, extent) || SetReal(V_, "TileWidth", f.TileWidth, extent);
     }
     void Visit(TFloor& f) override
     {
-        SetReal(V_, "Length", f.Length) || SetReal(V_, "Width", f.Width) || SetBoolean(V_, "HasCover", f.HasCover)
-            || SetReal(V_, "TextureTileLength", f.TextureTileLength)
-            || SetReal(V_, "TextureTileWidth", f.TextureTileWidth);
+        SetReal(V_, "Length", f.Length, extent) || SetReal(V_, "Width", f.Width, extent)
+            || SetBoolean(V_, "HasCover", f.HasCover) || SetReal(V_, "TextureTileLength", f.TextureTileLength, size)
+            || SetReal(V_, "TextureTileWidth", f.TextureTileWidth, size);
     }
     void Visit(TWall& w) override
     {
-        SetReal(V_, "Length", w.Length) || SetReal(V_, "Thickness", w.Thickness)
+        SetReal(V_, "Length", w.Length, extent) || SetReal(V_, "Thickness", w.Thickness, size)
             || SetBoolean(V_, "Transparent", w.Transparent) || SetBoolean(V_, "HasWallPaper", w.HasWallPaper)
-            || SetReal(V_, "TextureTileLength", w.TextureTileLength)
-            || SetReal(V_, "TextureTileHeight", w.TextureTileHeight);
+            || SetReal(V_, "TextureTileLength", w.TextureTileLength, size)
+            || SetReal(V_, "TextureTileHeight", w.TextureTileHeight, size);
     }
     void Visit(TOpening& p) override
     {
-        SetReal(V_, "OpeningBottom", p.OpeningBottom) || SetReal(V_, "OpeningHeight", p.OpeningHeight)
-            || SetReal(V_, "Length", p.Length) || SetReal(V_, "Thickness", p.Thickness)
+        SetReal(V_, "OpeningBottom", p.OpeningBottom, size) || SetReal(V_, "OpeningHeight", p.OpeningHeight, size)
+            || SetReal(V_, "Length", p.Length, extent) || SetReal(V_, "Thickness", p.Thickness, size)
             || SetBoolean(V_, "Transparent", p.Transparent);
     }
     void Visit(TStandardTable& t) override
     {
-        SetReal(V_, "Length", t.Length) || SetReal(V_, "Width", t.Width) || SetReal(V_, "Thickness", t.Thickness)
-            || SetReal(V_, "LegWidth", t.LegWidth);
+        SetReal(V_, "Length", t.Length, size) || SetReal(V_, "Width", t.Width, size)
+            || SetReal(V_, "Thickness", t.Thickness, size) || SetReal(V_, "LegWidth", t.LegWidth, size);
     }
     void Visit(TStandardBookShelf& b) override
     {
-        SetReal(V_, "Length", b.Length) || SetReal(V_, "Width", b.Width)
-            || SetInteger(V_, "NumberOfShelves", b.NumberOfShelves) || SetBoolean(V_, "HasSurfaces", b.HasSurfaces)
-            || SetReal(V_, "MaterialThickness", b.MaterialThickness);
+        SetReal(V_, "Length", b.Length, size) || SetReal(V_, "Width", b.Width, size)
+            || SetPartCount(V_, "NumberOfShelves", b.NumberOfShelves) || SetBoolean(V_, "HasSurfaces", b.HasSurfaces)
+            || SetReal(V_, "MaterialThickness", b.MaterialThickness, size);
     }
     void Visit(TOfficeChair& c) override
     {
-        SetReal(V_, "SeatHeight", c.SeatHeight) || SetReal(V_, "SeatSize", c.SeatSize)
-            || SetReal(V_, "ArmRestHeight", c.ArmRestHeight) || SetReal(V_, "MaterialThickness", c.MaterialThickness);
+        SetReal(V_, "SeatHeight", c.SeatHeight, size) || SetReal(V_, "SeatSize", c.SeatSize, size)
+            || SetReal(V_, "ArmRestHeight", c.ArmRestHeight, size)
+            || SetReal(V_, "MaterialThickness", c.MaterialThickness, size);
     }
     void Visit(TStandardSofa& s) override
     {
-        SetReal(V_, "Length", s.Length) || SetReal(V_, "Width", s.Width)
-            || SetReal(V_, "BottomPlateThickness", s.BottomPlateThickness)
-            || SetReal(V_, "CushionThickness", s.CushionThickness) || SetInteger(V_, "NumberOfSeats", s.NumberOfSeats)
-            || SetReal(V_, "ArmRestHeight", s.ArmRestHeight) || SetReal(V_, "ArmRestWidth", s.ArmRestWidth)
-            || SetReal(V_, "MaterialThickness", s.MaterialThickness) || SetReal(V_, "LegHeight", s.LegHeight);
+        SetReal(V_, "Length", s.Length, size) || SetReal(V_, "Width", s.Width, size)
+            || SetReal(V_, "BottomPlateThickness", s.BottomPlateThickness, size)
+            || SetReal(V_, "CushionThickness", s.CushionThickness, size)
+            || SetPartCount(V_, "NumberOfSeats", s.NumberOfSeats) || SetReal(V_, "ArmRestHeight", s.ArmRestHeight, size)
+            || SetReal(V_, "ArmRestWidth", s.ArmRestWidth, size)
+            || SetReal(V_, "MaterialThickness", s.MaterialThickness, size)
+            || SetReal(V_, "LegHeight", s.LegHeight, size);
     }
-    void Visit(TCylinderZ& z) override { SetReal(V_, "Radius", z.Radius); }
-    void Visit(TSoftDrinkCan& can) override { ApplyCanProperty(can, V_); }
-    void Visit(TSoftDrinkCanZ& can) override { ApplyCanProperty(can, V_); }
+    void Visit(TCylinderZ& z) override { SetReal(V_, "Radius", z.Radius, extent); }
+    void Visit(TSoftDrinkCan& can) override { ApplyCanProperty(can, V_, Line_); }
+    void Visit(TSoftDrinkCanZ& can) override { ApplyCanProperty(can, V_, Line_); }
 
 private:
+    static constexpr TReal size = TReal::Size;
+    static constexpr TReal extent = TReal::Extent;
     const TValues& V_;
+    int Line_;
 };
 
-void ApplyObjectProperty(TArenaObject& o, const TValues& v)
+void ApplyObjectProperty(TArenaObject& o, const TValues& v, int line)
 {
-    if (ApplyCommonProperty(o, v))
+    if (ApplyCommonProperty(o, v, line))
         return;
-    TPropertySetter setter(v);
+    TPropertySetter setter(v, line);
     o.Accept(setter);
+}
+
+// A floor's extent left out of its block: the floor would be a point, and the
+// first one bounds every run.
+const char* MissingExtent(const TArenaObject& o)
+{
+    double length = 1, width = 1;
+    if (const auto* f = dynamic_cast<const TBasicFloor*>(&o)) {
+        length = f->Length;
+        width = f->Width;
+    } else if (const auto* f = dynamic_cast<const TFloor*>(&o)) {
+        length = f->Length;
+        width = f->Width;
+    }
+    return length == 0 ? "Length" : width == 0 ? "Width" : nullptr;
 }
 
 }  // namespace
@@ -232,6 +307,7 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
     if (log != nullptr)
         log->clear();
 
+    FileName = fileName;
     int lineNumber = 0;
     TInformationLine line;
     std::string text;
@@ -286,6 +362,10 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
         } while (!line.IsEnd);
     };
 
+    // Each name's line, by its lower-case form: the view tells names apart
+    // without regard to letter case.
+    std::unordered_map<std::string, int> names;
+    long long sceneParts = 0;
     for (;;) {
         try {
             if (!readLine())
@@ -295,7 +375,15 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
         }
         logWords();
         const int headerNumber = lineNumber;
+        // Words after the class would leave the block's name in doubt.
+        const auto checkHeaderEnds = [&] {
+            if (line.WordCount() > 3)
+                Fail(fileName, headerNumber,
+                     "the header has words after the class " + Quoted(line.Word(3)) + ", beginning with "
+                         + Quoted(line.Word(4)) + "; a header is \"object <name>: <class>\"");
+        };
         if (line.IsAmbienceHeader) {
+            checkHeaderEnds();
             auto ambience = std::make_unique<TAmbience>();
             ambience->Name = line.Word(2);
             readBlock(headerNumber, "the block of " + Quoted(ambience->Name), false,
@@ -306,11 +394,26 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
             std::unique_ptr<TArenaObject> object = CreateArenaObject(className);
             if (object == nullptr)
                 Fail(fileName, headerNumber, "unknown class " + Quoted(className));
-            // A header with words after the class leaves the name empty.
-            if (line.WordCount() == 3)
-                object->Name = line.Word(2);
-            readBlock(headerNumber, "the block of " + Quoted(line.Word(2)), true,
-                      [&](const TValues& v) { ApplyObjectProperty(*object, v); });
+            checkHeaderEnds();
+            object->Name = line.Word(2);
+            object->Line = headerNumber;
+            if (const std::string fault = ObjectNameFault(object->Name); !fault.empty())
+                Fail(fileName, headerNumber, "the name " + Quoted(object->Name) + " " + fault);
+            const auto [taken, isNew] = names.try_emplace(platform::LowerCase(object->Name), headerNumber);
+            if (!isNew)
+                Fail(fileName, headerNumber,
+                     "the name " + Quoted(object->Name) + " is already that of the object of line "
+                         + std::to_string(taken->second) + " (letter case does not count)");
+            readBlock(headerNumber, "the block of " + Quoted(object->Name), true,
+                      [&](const TValues& v) { ApplyObjectProperty(*object, v, lineNumber); });
+            if (const char* key = MissingExtent(*object))
+                Fail(fileName, headerNumber,
+                     "the floor " + Quoted(object->Name) + " has no " + Quoted(key) + "; it must be above 0");
+            sceneParts += ScenePartCount(*object);
+            if (sceneParts > MaxArenaSceneParts)
+                Fail(fileName, headerNumber,
+                     "the objects up to this one make " + std::to_string(sceneParts)
+                         + " parts of the 3D view; an arena may make at most " + std::to_string(MaxArenaSceneParts));
             AddObject(std::move(object));
         }
     }

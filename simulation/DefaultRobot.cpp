@@ -1,5 +1,7 @@
 #include "simulation/DefaultRobot.h"
 
+#include "simulation/ArenaScene.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -73,7 +75,7 @@ std::unique_ptr<TRobot> AssembleRobot(const TDifferentiallySteeredBodyParameters
                                       const TSingleRNNBrainParameters& brainParameters)
 {
     auto robot = std::make_unique<TRobot>();
-    robot->Name = "Robot";
+    robot->Name = RobotSceneName;
     auto body = std::make_unique<TDifferentiallySteeredBody>(bodyParameters);
     const double r = body->Radius;
 

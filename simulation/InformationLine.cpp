@@ -12,10 +12,12 @@ void TInformationLine::Parse()
     } else if (Line[0] == '#') {
         Words.push_back(Line);
     } else {
+        // Editors indent with tabs: a tab separates words as a blank does.
+        const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
         std::size_t i = 0;
         while (i < n) {
             const char c = Line[i];
-            if (c == ' ') {
+            if (isBlank(c)) {
                 ++i;
             } else if (c == '#') {
                 break;  // the rest is a comment
@@ -24,7 +26,7 @@ void TInformationLine::Parse()
                 ++i;
             } else {
                 const std::size_t start = i;
-                while (i < n && Line[i] != ' ' && Line[i] != ':')
+                while (i < n && !isBlank(Line[i]) && Line[i] != ':')
                     ++i;
                 Words.push_back(Line.substr(start, i - start));
                 if (i < n && Line[i] == ':')

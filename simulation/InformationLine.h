@@ -1,5 +1,5 @@
 #pragma once
-// One line of an arena file, split into words. Blanks and colons separate words,
+// One line of an arena file, split into words. Blanks, tabs and colons separate words,
 // a '#' where a word would begin starts a comment; the first word tells a block
 // header ("object"/"Object") and a closing line ("end"/"End") from a property line.
 #include "platform/Exceptions.h"

@@ -19,10 +19,10 @@ void CheckTiming(double maximumTime, double timeStep)
 {
     if (!(timeStep > 0) || !std::isfinite(timeStep))
         throw platform::Exception("The time step must be a positive number of seconds; "
-                                  + platform::FloatToStr(timeStep) + " cannot end an evaluation.");
+                                  + platform::FloatToStrExact(timeStep) + " cannot end an evaluation.");
     if (!std::isfinite(maximumTime))
         throw platform::Exception("The maximum time must be a finite number of seconds; "
-                                  + platform::FloatToStr(maximumTime) + " cannot end an evaluation.");
+                                  + platform::FloatToStrExact(maximumTime) + " cannot end an evaluation.");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
+#include "simulation/ArenaScene.h"
 #include "taviroapp/SizeLimits.h"
 #include "taviroapp/TypedValues.h"
 
@@ -220,7 +221,7 @@ void TRobotSetupForm::btnOKClick()
 void TRobotSetupForm::ApplyParameters(const Values& v)
 {
     PLATFORM_ASSERT(TemplateRobot && BodyParameters && IRSensorParameters && BrainParameters);
-    TemplateRobot->Name = "Robot";
+    TemplateRobot->Name = RobotSceneName;
     BodyParameters->Mass = v.Mass;
     BodyParameters->Radius = v.Radius;
     BodyParameters->MomentOfInertia = v.MomentOfInertia;

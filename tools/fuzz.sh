@@ -41,32 +41,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-# Seeds: the sample data of the kind a target reads, and small hand-made ones.
-seed() {
-  local target="$1"
-  shift
-  local dir="$work/seeds/$target"
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  local pattern
-  for pattern in "$@"; do
-    find "$top/data" -type f -iname "$pattern" -exec cp -t "$dir" {} +
-  done
-  local more
-  for more in "$top/fuzz/seeds/$target" "$top/fuzz/corpus-regression/$target"; do
-    [ -d "$more" ] && cp -t "$dir" "$more"/*
-  done
-  return 0
-}
-for target in "${targets[@]}"; do
-  case "$target" in
-    arena_reader | line_tokenizer) seed "$target" '*.txt' ;;
-    bitmap) seed "$target" '*.bmp' ;;
-    jpeg) seed "$target" '*.jpg' '*.jpeg' ;;
-    robot_file) seed "$target" '*Robot*.txt' ;;
-    *) seed "$target" ;;
-  esac
-done
+# Seeds: the sample data of the kind a target reads, hand-made ones and the
+# regression inputs.
+"$top/tools/fuzz-seeds.sh" "$work/seeds" "${targets[@]}"
 
 run_target() {
   local target="$1"

@@ -94,7 +94,7 @@ void TSimulation3DViewer::GenerateFloor(const TFloor& f)
         // has always shown them.
         cover->SetXTiles(TileCount(f.Length, f.TextureTileLength, f, "TextureTileLength"));
         cover->SetYTiles(TileCount(f.Width, f.TextureTileWidth, f, "TextureTileWidth"));
-        ApplyTexture(*cover, f.Texture);
+        ApplyTexture(*cover, f, "Texture", f.Texture);
     } else {
         SetColor(*cover, f);
         cover->SetXTiles(1);
@@ -129,7 +129,7 @@ void TSimulation3DViewer::GenerateWall(const TWall& w)
         paper->Material.Texture.SetDisabled(false);
         paper->SetXTiles(TileCount(w.Length, w.TextureTileLength, w, "TextureTileLength"));
         paper->SetYTiles(TileCount(w.Height, w.TextureTileHeight, w, "TextureTileHeight"));
-        ApplyTexture(*paper, w.Texture);
+        ApplyTexture(*paper, w, "Texture", w.Texture);
     } else {
         SetColor(*paper, w);
     }
@@ -263,7 +263,7 @@ void TSimulation3DViewer::GenerateCylinderZ(const TCylinderZ& c)
     cylinder->Position.SetPoint(c.GetPosition(1), c.GetPosition(3) + c.Height / 2, -c.GetPosition(2));
     cylinder->SetTurnAngle(c.Angle);
     SetColor(*cylinder, c);
-    ApplyTexture(*cylinder, c.Texture);
+    ApplyTexture(*cylinder, c, "Texture", c.Texture);
 }
 
 void TSimulation3DViewer::GenerateSoftDrinkCan(const TSoftDrinkCan& can)
@@ -295,19 +295,19 @@ void TSimulation3DViewer::BuildCan(const TArenaObject& o, double R, double RT, d
     lower->Position.SetPoint(o.GetPosition(1), o.GetPosition(3) + D / 2, -o.GetPosition(2));
     lower->SetTurnAngle(o.Angle);
     SetColor(*lower, o);
-    ApplyTexture(*lower, topBottomTexture);
+    ApplyTexture(*lower, o, "TopBottomTexture", topBottomTexture);
 
     auto* body = shape(AddCylinder(*lower, R, R, B, 0, D / 2 + B / 2, 0));
     SetColor(*body, o);
-    ApplyTexture(*body, o.Texture);
+    ApplyTexture(*body, o, "Texture", o.Texture);
 
     auto* upper = shape(AddCylinder(*lower, R, RT, U, 0, D / 2 + B + U / 2, 0));
     SetColor(*upper, o);
-    ApplyTexture(*upper, slopeTexture);
+    ApplyTexture(*upper, o, "SlopeTexture", slopeTexture);
 
     auto* rim = shape(AddCylinder(*lower, 1.05 * RT, 1.05 * RT, 0.2 * U, 0, D / 2 + B + 1.1 * U, 0));
     SetColor(*rim, o);
-    ApplyTexture(*rim, topBottomTexture);
+    ApplyTexture(*rim, o, "TopBottomTexture", topBottomTexture);
 }
 
 }  // namespace taviro

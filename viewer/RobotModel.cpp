@@ -2,9 +2,9 @@
 // sensor, a sphere that glows red with the reading, a direction line and a
 // dashed yellow line along the edges of the sensor's cone.
 #include <cmath>
-#include <cstdio>
 
 #include "platform/Exceptions.h"
+#include "simulation/ArenaScene.h"
 #include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/IRSensor.h"
 #include "viewer/Simulation3DViewer.h"
@@ -16,13 +16,6 @@ using namespace scene3d;
 namespace {
 
 constexpr double RadToDegFactor = 57.29577951308232;
-
-std::string SensorPartName(const char* kind, int index)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%d", kind, index);
-    return buffer;
-}
 
 const TDifferentiallySteeredBody& BodyOf(const TRobot& robot)
 {
@@ -86,7 +79,7 @@ void TSimulation3DViewer::GenerateRobot(const TRobot& robot)
         const double py = y + s->RelativePosition.GetVal(2);
         const double pz = s->RelativePosition.GetVal(3) + b.Height / 2;
 
-        const std::string sphereName = SensorPartName("IRSensorSphere", i);
+        const std::string sphereName = SensorPartSceneName(SensorSphereSceneName, i);
         auto* sphere = World->AddNewChild<TGLSphere>(sphereName);
         RobotPartNames_.push_back(sphereName);
         sphere->SetRadius(0.005);
@@ -94,7 +87,7 @@ void TSimulation3DViewer::GenerateRobot(const TRobot& robot)
         sphere->Material.FrontProperties.Emission.SetColor(0, 0, 0, 1);
         sphere->SetVisible(ShowSensors);
 
-        const std::string dirName = SensorPartName("IRSensorDir", i);
+        const std::string dirName = SensorPartSceneName(SensorDirectionSceneName, i);
         auto* dir = World->AddNewChild<TGLLines>(dirName);
         RobotPartNames_.push_back(dirName);
         dir->SetNodesAspect(lnaInvisible);
@@ -102,7 +95,7 @@ void TSimulation3DViewer::GenerateRobot(const TRobot& robot)
         dir->AddNode(x + std::cos(d) * L, pz, -(y + std::sin(d) * L));
         dir->SetVisible(ShowSensors);
 
-        const std::string openingName = SensorPartName("IRSensorOpening", i);
+        const std::string openingName = SensorPartSceneName(SensorOpeningSceneName, i);
         auto* opening = World->AddNewChild<TGLLines>(openingName);
         RobotPartNames_.push_back(openingName);
         opening->SetLinePattern(0xCCCC);
@@ -141,20 +134,20 @@ void TSimulation3DViewer::MoveRobot(const TRobot& robot)
             node.SetPoint(ax + std::cos(t) * r, az, -(ay + std::sin(t) * r));
         };
 
-        if (TGLBaseSceneObject* sphere = FindObject(SensorPartName("IRSensorSphere", i))) {
+        if (TGLBaseSceneObject* sphere = FindObject(SensorPartSceneName(SensorSphereSceneName, i))) {
             sphere->Position.SetPoint(ax, az, -ay);
             if (auto* glSphere = dynamic_cast<TGLSphere*>(sphere))
                 glSphere->Material.FrontProperties.Emission.SetColor(s->Reading, 0, 0, 1);
             sphere->SetVisible(ShowSensors);
         }
-        if (TGLBaseSceneObject* found = FindObject(SensorPartName("IRSensorDir", i))) {
+        if (TGLBaseSceneObject* found = FindObject(SensorPartSceneName(SensorDirectionSceneName, i))) {
             if (auto* lines = dynamic_cast<TGLLines*>(found); lines && lines->Nodes.Count() >= 2) {
                 lines->Nodes[0].SetPoint(ax, az, -ay);
                 edge(lines->Nodes[1], a);
             }
             found->SetVisible(ShowSensors);
         }
-        if (TGLBaseSceneObject* found = FindObject(SensorPartName("IRSensorOpening", i))) {
+        if (TGLBaseSceneObject* found = FindObject(SensorPartSceneName(SensorOpeningSceneName, i))) {
             if (auto* lines = dynamic_cast<TGLLines*>(found); lines && lines->Nodes.Count() >= 3) {
                 edge(lines->Nodes[0], a + w / 2);
                 lines->Nodes[1].SetPoint(ax, az, -ay);

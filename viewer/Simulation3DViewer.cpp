@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/Exceptions.h"
+#include "platform/TextLineReader.h"
+#include "scene3d/GLErrors.h"
 #include "viewer/TextureFiles.h"
 
 namespace taviro {
@@ -246,7 +248,29 @@ void TSimulation3DViewer::SetBlack(TGLSceneObject& part)
     part.Material.FrontProperties.Emission.SetColor(0, 0, 0, 1);
 }
 
-void TSimulation3DViewer::ApplyTexture(TGLSceneObject& part, const std::string& fileName)
+namespace {
+
+// Where a texture was named: "Arena file "a.txt", line 12, object "Can1": the
+// texture "top.jpg" cannot be loaded: ", or less for an arena made in code.
+std::string TexturePlace(const TArena* arena, const TArenaObject& object, std::string_view key,
+                         const std::string& fileName)
+{
+    std::string place;
+    if (arena != nullptr && !arena->FileName.empty()) {
+        const auto line = object.TextureLines.find(key);
+        place = "Arena file " + platform::QuotedText(arena->FileName) + ", line "
+            + std::to_string(line != object.TextureLines.end() ? line->second : object.Line) + ", object ";
+    } else {
+        place = "Object ";
+    }
+    return place + platform::QuotedText(object.Name) + ": the texture " + platform::QuotedText(fileName)
+        + " cannot be loaded: ";
+}
+
+}  // namespace
+
+void TSimulation3DViewer::ApplyTexture(TGLSceneObject& part, const TArenaObject& object, std::string_view key,
+                                       const std::string& fileName)
 {
     if (fileName.empty())
         return;
@@ -255,7 +279,13 @@ void TSimulation3DViewer::ApplyTexture(TGLSceneObject& part, const std::string& 
     auto it = Pictures_.find(path);
     if (it == Pictures_.end()) {
         auto picture = std::make_unique<TGLPicture>();
-        picture->LoadFromFile(path);
+        try {
+            picture->LoadFromFile(path);
+        } catch (const ETexture& e) {
+            throw ETexture(TexturePlace(Arena, object, key, fileName) + e.what());
+        } catch (const EInvalidGraphic& e) {
+            throw EInvalidGraphic(TexturePlace(Arena, object, key, fileName) + e.what());
+        }
         it = Pictures_.emplace(path, std::move(picture)).first;
     }
     part.Material.Texture.Image.Share(*it->second);
@@ -264,7 +294,7 @@ void TSimulation3DViewer::ApplyTexture(TGLSceneObject& part, const std::string& 
 void TSimulation3DViewer::ApplyTextureOrColor(TGLSceneObject& part, const TArenaObject& object)
 {
     if (!object.Texture.empty())
-        ApplyTexture(part, object.Texture);
+        ApplyTexture(part, object, "Texture", object.Texture);
     else
         SetColor(part, object);
 }

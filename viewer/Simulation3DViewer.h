@@ -18,11 +18,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene3d/GLScene.h"
 #include "scene3d/GLSceneViewer.h"
 #include "simulation/Arena.h"
+#include "simulation/ArenaScene.h"
 #include "simulation/Robot.h"
 
 namespace taviro {
@@ -81,7 +83,7 @@ public:
     void GenerateSoftDrinkCanZ(const TSoftDrinkCanZ& can);
 
     // Shelf and seat counts above this are refused: they would only stall the view.
-    static constexpr int MaxPartCount = 1000;
+    static constexpr int MaxPartCount = MaxRepeatedParts;
 
     // Owned by the viewer; the camera, its target, World and the light belong to
     // the scene's tree and go with it.
@@ -107,8 +109,11 @@ private:
     // Rule R5: the object's colour as the part's emission.
     static void SetColor(scene3d::TGLSceneObject& part, const TArenaObject& object);
     static void SetBlack(scene3d::TGLSceneObject& part);
-    // Rule R6 with the named file, found as ResolveTextureFile says.
-    void ApplyTexture(scene3d::TGLSceneObject& part, const std::string& fileName);
+    // Rule R6 with the file that the object's key names, found as
+    // ResolveTextureFile says. A file that cannot be loaded raises the picture's
+    // error with the arena file, the line and the object before its message.
+    void ApplyTexture(scene3d::TGLSceneObject& part, const TArenaObject& object, std::string_view key,
+                      const std::string& fileName);
     // Rule R6 when there is a texture, rule R5 otherwise.
     void ApplyTextureOrColor(scene3d::TGLSceneObject& part, const TArenaObject& object);
     // Rule R7.

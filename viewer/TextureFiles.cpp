@@ -33,10 +33,12 @@ std::string ProgramFolder()
 std::string ResolveTextureFile(const std::string& name, const std::string& arenaFolder)
 {
     const fs::path p(name);
-    if (name.empty() || p.is_absolute() || IsFile(p))
+    if (name.empty() || p.is_absolute())
         return name;
     if (!arenaFolder.empty() && IsFile(fs::path(arenaFolder) / p))
         return (fs::path(arenaFolder) / p).string();
+    if (IsFile(p))
+        return name;
     const std::string program = ProgramFolder();
     if (!program.empty() && IsFile(fs::path(program) / p))
         return (fs::path(program) / p).string();

@@ -50,6 +50,9 @@ TEST_F(SetupFile, ReadLines)
         {"a.txt\n", "a.txt", ""},
         {"", "", ""},
         {"/abs/a.txt\n../b.txt\nextra\n", "/abs/a.txt", "../b.txt"},
+        {"\xEF\xBB\xBF"
+         "a.txt\r\nb.txt\r\n",
+         "a.txt", "b.txt"},  // an editor's byte order mark
     };
     for (const auto& row : table) {
         WriteText(program + "/setup.txt", row.text);
@@ -114,6 +117,28 @@ TEST_F(SetupFile, EveryNameSurvivesARoundTrip)
         }
     }
     EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+}
+
+// The one byte order mark a setup file may start with is no part of the arena's
+// name; any other is, and a first name that begins with one is written so that
+// it reads back whole.
+TEST_F(SetupFile, OnlyAByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const TSetupPaths read = ParseSetupText(mark + "a.txt\n" + mark + "b.txt\n");
+    EXPECT_EQ(read.ArenaFileName, "a.txt");
+    EXPECT_EQ(read.RobotFileName, mark + "b.txt");
+    WriteSetupFile(program, {mark + "a.txt", mark + "b.txt"});
+    const std::optional<TSetupLines> lines = ReadSetupFile(program);
+    ASSERT_TRUE(lines.has_value());
+    const TSetupPaths again = SetupPaths(*lines, SetupFileName);
+    EXPECT_EQ(again.ArenaFileName, mark + "a.txt");
+    EXPECT_EQ(again.RobotFileName, mark + "b.txt");
+    // A kept first line that begins with a mark is written back behind another.
+    WriteSetupFile(program, again, *lines);
+    const std::optional<TSetupLines> kept = ReadSetupFile(program);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(SetupPaths(*kept, SetupFileName).ArenaFileName, mark + "a.txt");
 }
 
 // A line longer than any path is no setup file: reported, and the window opens.

@@ -39,6 +39,14 @@ TEST(Genome, BadDegreeOrRangeChangesNothing)
     EXPECT_THROW(brain.GenerateRandomGenome(genome, -1, 1.0), platform::Exception);
     EXPECT_THROW(brain.GenerateRandomGenome(genome, 1, -1.0), platform::Exception);
     EXPECT_THROW(brain.GenerateRandomGenome(genome, 1, NAN), platform::Exception);
+    try {
+        brain.GenerateRandomGenome(genome, 1, -0.10000000000000002);
+        ADD_FAILURE() << "a negative range was taken";
+    } catch (const platform::Exception& e) {
+        // The refused value as it is, not rounded to 15 digits.
+        EXPECT_STREQ(e.what(),
+                     "The coefficient range must be a finite number of at least 0, not -0.10000000000000002.");
+    }
     EXPECT_EQ(genome.GetNumberOfGenes(), 3);
     EXPECT_EQ(platform::RandSeed(), seed);
 }

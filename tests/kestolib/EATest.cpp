@@ -181,6 +181,37 @@ TEST(EA, RefusedSettingsChangeNothing)
     }
 }
 
+// A refusal shows the refused value exactly: one just beside a bound never
+// reads as the bound.
+TEST(EA, RefusalsShowTheValueExactly)
+{
+    struct Case {
+        void (*set)(TEAParameters&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](TEAParameters& p) { p.TournamentSelectionProbability = 1.0000000000000002; },
+         "The selection probability must lie between 0 and 1, not 1.0000000000000002."},
+        {[](TEAParameters& p) { p.CrossoverProbability = -1e-300; },
+         "The crossover probability must lie between 0 and 1, not -1E-300."},
+        {[](TEAParameters& p) { p.MutationParameters.ParametricMutationRate = 1.0000000000000002; },
+         "The parametric mutation rate must lie between 0 and 1, not 1.0000000000000002."},
+        {[](TEAParameters& p) { p.MutationParameters.CoefficientRange = -0.10000000000000002; },
+         "The coefficient range must be a finite number of at least 0, not -0.10000000000000002."},
+    };
+    for (const Case& c : cases) {
+        TEA ea;
+        Fill(ea, {1, 2, 3});
+        c.set(ea.Parameters);
+        try {
+            ea.MakeNewGeneration();
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const platform::Exception& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
 TEST(EA, GenomesOfDifferentSizesAreRefused)
 {
     TEA ea;

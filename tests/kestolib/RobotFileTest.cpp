@@ -2,7 +2,10 @@
 // (file and line) for every fault, with the robot left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -200,7 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"ir_sensor = 30 20 0.3", "ir_sensor = 30 20 11",
                   "line 13: an IR sensor's range (\"ir_sensor\") must be at least 0.001 and at most 10 m"},
         RangeCase{"ir_sensor = -30 20 0.25", Sensors(32),  // 33 in all
-                  "line 45: the key \"ir_sensor\" may be given at most 32 times"}));
+                  "line 45: the key \"ir_sensor\" may be given at most 32 times"},
+        // A value just beside a bound is shown as it is, never as the bound.
+        RangeCase{"battery = 0.75", "battery = 1.0000000000000002",
+                  "line 9: the value of \"battery\" must be at least 0 and at most 1, not 1.0000000000000002."},
+        RangeCase{"Radius = 0.04", "radius = 10.000000000000002",
+                  "line 3: the value of \"radius\" must be at least 0.001 and at most 10 m, not 10.000000000000002."},
+        RangeCase{"start_pose = 0.5 -0.25 90", "start_pose = 0 0 360.00000000000006",
+                  "must be at least -360 and at most 360 degrees, not 360.00000000000006."}));
 
 // What the file holds is quoted whole and readable, whatever bytes it has.
 TEST(RobotFile, MessagesQuoteControlCharactersReadably)
@@ -286,6 +296,43 @@ TEST(RobotFile, StartPositionOffTheArenasFloorIsRefused)
         TRobot anywhere;  // without an arena only the range counts
         EXPECT_NO_THROW(anywhere.LoadFromFile(file.Path)) << row.pose;
     }
+    // A start just beside the edge is shown as it is, never on the edge.
+    TempFile beside(GoodWith("start_pose = 0.5 -0.25 90", "start_pose = 1.0000000000000002 2 0"));
+    TRobot robot;
+    try {
+        robot.LoadFromFile(beside.Path, &arena);
+        ADD_FAILURE() << "a start off the floor was taken";
+    } catch (const platform::EFileError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("line 5: the start position (1.0000000000000002, 2) (\"start_pose\") lies outside the "
+                               "arena's floor, which spans x from -1 to 1 and y from 1 to 3."),
+                  std::string::npos)
+            << message;
+    }
+}
+
+// Editors may start a file with a UTF-8 byte order mark; it is no part of the
+// first key. And a pen whose blocks are indented with tabs still bounds the
+// sample robot's start.
+TEST(RobotFile, ByteOrderMarkAndATabIndentedArena)
+{
+    std::ifstream sample(kestotest::SampleRobot(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>()};
+    std::ifstream pen(kestotest::SampleArena(), std::ios::binary);
+    std::string arenaText{std::istreambuf_iterator<char>(pen), std::istreambuf_iterator<char>()};
+    std::replace(arenaText.begin(), arenaText.end(), ' ', '\t');
+    TempFile arenaFile(arenaText, "arena.txt");
+    const TArena arena(arenaFile.Path);
+    TempFile file("\xEF\xBB\xBF" + text);
+    TRobot robot;
+    robot.LoadFromFile(file.Path, &arena);
+    TRobot expected;
+    expected.LoadFromFile(kestotest::SampleRobot());
+    EXPECT_EQ(robot.Name, expected.Name);
+    EXPECT_EQ(robot.Body->Radius, expected.Body->Radius);
+    EXPECT_EQ(robot.Body->GetNumberOfSensors(), expected.Body->GetNumberOfSensors());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(robot.Body->StartPose.GetVal(i), expected.Body->StartPose.GetVal(i));
 }
 
 TEST(RobotFile, MissingFileOrFolderIsAnError)

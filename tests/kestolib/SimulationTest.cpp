@@ -243,6 +243,14 @@ TEST(Simulation, FaultsGiveClearErrors)
     bad.TimeStep = 0.01;
     bad.MaximumTime = INFINITY;
     EXPECT_THROW(s.sim.SetParameters(bad), platform::Exception);
+    // The refused value as it is, not rounded to 15 digits.
+    bad.TimeStep = -1.0000000000000002;
+    try {
+        s.sim.SetParameters(bad);
+        ADD_FAILURE() << "a negative time step was taken";
+    } catch (const platform::Exception& e) {
+        EXPECT_STREQ(e.what(), "The time step must be a positive number of seconds, not -1.0000000000000002.");
+    }
     EXPECT_EQ(s.sim.TimeStep, 0.01);
     EXPECT_EQ(s.sim.MaximumTime, 100.0);
 }

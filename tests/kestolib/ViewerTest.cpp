@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "kestolib/Simulation3DViewer.h"
 #include "platform/Exceptions.h"
 #include "platform/Random.h"
+#include "simulation/ArenaScene.h"
 #include "tests/kestolib/KestoTestSupport.h"
 
 using namespace kesto;
@@ -201,6 +204,33 @@ TEST_F(SampleView, ForgetsItsArenaAndKeepsOneRobotModel)
     EXPECT_EQ(viewer->HUDText->Parent(), &root);
     const QImage image = Grab();
     EXPECT_EQ(image.pixelColor(600, 440), QColor(128, 128, 128));
+}
+
+// The robot's group hangs beside the arena's objects under a name the arena
+// reader refuses for an object, so no arena object can be taken for it.
+TEST(ViewWithoutOwner, TheRobotsGroupNameIsNoObjectName)
+{
+    TArena arena(kestotest::SampleArena());
+    TSimulation3DViewer viewer(nullptr);
+    viewer.SetArena(&arena);
+    viewer.Generate3DArena();
+    TRobot robot;
+    robot.LoadFromFile(kestotest::SampleRobot());
+    viewer.GenerateRobot(robot);
+    std::set<std::string> objects;
+    for (int i = 1; i <= arena.GetNumberOfObjects(); ++i)
+        objects.insert(arena.GetObject(i).Name);
+    const scene3d::TGLBaseSceneObject& root = viewer.CameraTarget->Scene()->Objects();
+    int own = 0;
+    for (int i = 0; i < root.Count(); ++i)
+        for (int j = 0; j < root.Children(i)->Count(); ++j) {
+            const std::string& name = root.Children(i)->Children(j)->Name();
+            if (name.empty() || objects.count(name) > 0)
+                continue;
+            ++own;
+            EXPECT_NE(taviro::ObjectNameFault(name), "") << name;
+        }
+    EXPECT_EQ(own, 1);
 }
 
 TEST(ViewWithoutOwner, BuildsItsSceneButRecordsNothing)

@@ -72,6 +72,31 @@ TEST(TextLineReader, CtrlZAsAByte)
     }
 }
 
+// Editors may start a UTF-8 file with a byte order mark: one, at the very start
+// of the text, belongs to no line. Anywhere else, or incomplete, it is text.
+TEST(TextLineReader, ByteOrderMarkAtTheStartIsSkipped)
+{
+    using Lines = std::vector<std::string>;
+    const std::string bom = "\xEF\xBB\xBF";
+    // clang-format off
+    const std::pair<std::string, Lines> cases[] = {
+        {bom + "a\r\nb", {"a", "b"}},
+        {bom, {}},
+        {bom + "\r\n", {""}},
+        {bom + bom + "a", {bom + "a"}},
+        {"a\r\n" + bom + "b", {"a", bom + "b"}},
+        {" " + bom + "a", {" " + bom + "a"}},
+        {"\xEF\xBB" "a", {"\xEF\xBB" "a"}},
+        {"\xEF\xBB", {"\xEF\xBB"}},
+        {bom + "\x1A" "a", {}},
+    };
+    // clang-format on
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(LinesOf(text), lines) << text;
+    // The mark is not counted against the first line's length.
+    EXPECT_EQ(LinesOf(bom + std::string(10, 'z'), 10).front().size(), 10u);
+}
+
 // Reads go by 64 KiB: a CR LF split between two reads is one line end.
 TEST(TextLineReader, LineEndSplitBetweenReads)
 {

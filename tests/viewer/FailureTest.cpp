@@ -96,7 +96,8 @@ TEST(Textures, MissingFileStopsTheBuildAfterThePartIsMade)
     ModelViewer m;
     Make<TCylinderZ>(m.arena, "Post1", 0, 0, 0, 255, 0, 0).Texture = "Missing.bmp";
     Make<TCylinderZ>(m.arena, "Post2", 0, 0, 0);
-    EXPECT_EQ(MessageOf<ETexture>([&] { m.viewer.Generate3DArena(); }), "Could not open file: Missing.bmp");
+    EXPECT_EQ(MessageOf<ETexture>([&] { m.viewer.Generate3DArena(); }),
+              "Object \"Post1\": the texture \"Missing.bmp\" cannot be loaded: Could not open file: Missing.bmp");
     ASSERT_EQ(m.viewer.World->Count(), 1);
     auto* post = As<TGLCylinder>(m.Child(0));
     ExpectEmission(*post, 1, 0, 0);
@@ -117,10 +118,46 @@ TEST(Textures, UnknownExtension)
 {
     ModelViewer m;
     Make<TBasicFloor>(m.arena, "Pen", 0, 0, 0).Texture = "DefaultArena.txt";
-    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { m.viewer.Generate3DArena(); }), "Unknown picture file extension (.txt)");
+    EXPECT_EQ(
+        MessageOf<EInvalidGraphic>([&] { m.viewer.Generate3DArena(); }),
+        "Object \"Pen\": the texture \"DefaultArena.txt\" cannot be loaded: Unknown picture file extension (.txt)");
 }
 
-// Relative names: the current folder first, then the arena's folder, then the
+// A texture of an arena file that cannot be loaded names the file, the line
+// that names the texture and the object, before the picture's own message.
+TEST(Textures, FaultNamesTheArenaFileTheLineAndTheObject)
+{
+    const fs::path folder = fs::temp_directory_path() / ("viewer_texture_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string file = (folder / "arena.txt").string();
+    struct Case {
+        const char* block;
+        const char* message;  // after the file's name
+    };
+    const Case cases[] = {
+        {"object Post1: TCylinderZ\nRadius = 0.1\nTexture = Missing.bmp\nend\n",
+         ", line 5, object \"Post1\": the texture \"Missing.bmp\" cannot be loaded: Could not open file: Missing.bmp"},
+        {"object Can1: TSoftDrinkCanZ\nRadius = 0.1\nHeight = 0.1\nTopBottomTexture = CanTop.jpg\n"
+         "SlopeTexture = None.jpg\nend\n",
+         ", line 7, object \"Can1\": the texture \"None.jpg\" cannot be loaded: Could not open file: None.jpg"},
+        {"object Pen: TBasicFloor\nTexture = DefaultArena.txt\nLength = 1\nWidth = 1\nend\n",
+         ", line 4, object \"Pen\": the texture \"DefaultArena.txt\" cannot be loaded: Unknown picture file extension "
+         "(.txt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "# textures\n\n" << c.block;
+        TArena arena(file);
+        TSimulation3DViewer v(nullptr);
+        v.SetArena(&arena);
+        v.SetArenaFolder(ArenaDir());
+        EXPECT_EQ(MessageOf<platform::EFileError>([&] { v.Generate3DArena(); }),
+                  "Arena file \"" + file + "\"" + c.message);
+    }
+    fs::remove_all(folder);
+}
+
+// Relative names: the arena's folder first, then the current folder, then the
 // program's. Two different pictures tell which one was taken.
 class TextureLookup : public ::testing::Test {
 protected:
@@ -157,21 +194,23 @@ protected:
     fs::path base, saved, programCopy;
 };
 
-TEST_F(TextureLookup, CurrentFolderThenArenaFolderThenProgramFolder)
+TEST_F(TextureLookup, ArenaFolderThenCurrentFolderThenProgramFolder)
 {
     QImage stripes(QString::fromStdString(ArenaDir() + "/Stripes.bmp"));
     QImage label(QString::fromStdString(ArenaDir() + "/CanLabel.bmp"));
     ASSERT_NE(stripes.width(), label.width());
-    Put("Stripes.bmp", base / "arena" / "T.bmp");
-    EXPECT_EQ(WidthOfTexture("T.bmp"), stripes.width());
     Put("CanLabel.bmp", base / "cwd" / "T.bmp");
     EXPECT_EQ(WidthOfTexture("T.bmp"), label.width());
+    // The arena's own texture wins over one of the same name in the current folder.
+    Put("Stripes.bmp", base / "arena" / "T.bmp");
+    EXPECT_EQ(WidthOfTexture("T.bmp"), stripes.width());
     // Neither here nor beside the arena: beside the program.
     programCopy = fs::path(ProgramFolder()) / ("viewer_lookup_" + std::to_string(::getpid()) + ".bmp");
     Put("Stripes.bmp", programCopy);
     EXPECT_EQ(WidthOfTexture(programCopy.filename().string()), stripes.width());
     // A name found nowhere is reported as the arena file gives it.
-    EXPECT_EQ(MessageOf<ETexture>([&] { WidthOfTexture("sub/None.bmp"); }), "Could not open file: sub/None.bmp");
+    EXPECT_EQ(MessageOf<ETexture>([&] { WidthOfTexture("sub/None.bmp"); }),
+              "Object \"Post\": the texture \"sub/None.bmp\" cannot be loaded: Could not open file: sub/None.bmp");
     // An absolute name is taken as it is.
     EXPECT_EQ(WidthOfTexture(ArenaDir() + "/CanLabel.bmp"), label.width());
 }

@@ -3,6 +3,7 @@
 #include "simulation/Arena.h"
 
 #include "platform/NumberText.h"
+#include "simulation/ArenaScene.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,6 @@ TEST_F(ArenaReader, LinesThatChangeNothing)
         "# Height = 9",
         "x",
         "Height = 0.5 # lower part",
-        "Height\t=\t0.7",      // one word: no key
         "Radius = 0.2",        // not a key of a wall
         "Length = 1.5 2.5 junk",  // words beyond the value are ignored
         "Transparent = true",  // only "True" is true
@@ -335,12 +335,26 @@ TEST_F(ArenaReader, OnlyCommentsGiveAnEmptyArena)
     EXPECT_FALSE(arena.HasFloor());
 }
 
-TEST_F(ArenaReader, HeaderNamesTheObjectOnlyWithThreeWords)
+TEST_F(ArenaReader, HeaderNamesTheObject)
 {
-    TArena arena(Write(Join({"object Wall1:TWall", "end", "object Wall2: TWall extra", "end"})));
+    TArena arena(Write(Join({"object Wall1:TWall", "end", "object Wall2: TWall # the second", "end"})));
     ASSERT_EQ(arena.GetNumberOfObjects(), 2);
     EXPECT_EQ(arena.GetObject(1).Name, "Wall1");
-    EXPECT_EQ(arena.GetObject(2).Name, "");
+    EXPECT_EQ(arena.GetObject(2).Name, "Wall2");
+}
+
+// Editors indent with tabs: a tab separates words as a blank does.
+TEST_F(ArenaReader, TabIndentedBlocksSetTheirProperties)
+{
+    TArena arena(Write(Join({"object\tPen:\tTBasicFloor", "\tLength = 2.0", "\tWidth\t=\t4", "end",
+                             "\tobject Mist: TAmbience", "\t\tFog\t= True", "\tend"})));
+    ASSERT_EQ(arena.GetNumberOfObjects(), 1);
+    const auto& floor = ObjectAs<TBasicFloor>(arena, 1);
+    EXPECT_EQ(floor.Name, "Pen");
+    EXPECT_EQ(floor.Length, 2.0);
+    EXPECT_EQ(floor.Width, 4.0);
+    ASSERT_NE(arena.Ambience(), nullptr);
+    EXPECT_TRUE(arena.Ambience()->Fog);
 }
 
 TEST_F(ArenaReader, AllLineEndsReadAlike)
@@ -438,6 +452,54 @@ const BadCase kBadCases[] = {
     // What the file holds is quoted whole: a NUL would end the message.
     {"NUL in a value", {"object A: TWall", std::string("Height = 0.5\0x", 14), "end"}, 2, "\"0.5\\x00x\" is not"},
     {"NUL in a class", {std::string("object A: TW\0all", 16), "end"}, 1, "unknown class \"TW\\x00all\""},
+    // A header names its block with its second word and nothing else.
+    {"words after the class", {"object A: TWall", "end", "object Wall2: TWall extra", "end"}, 3,
+     "the header has words after the class \"TWall\", beginning with \"extra\""},
+    {"words after the fog class", {"object Mist: TAmbience thick", "end"}, 1, "words after the class \"TAmbience\""},
+    // Names the 3D view cannot take.
+    {"no name", {"object : TWall", "end"}, 1, "the name \"\" is empty"},
+    {"name not an identifier", {"object 2ndWall: TWall", "end"}, 1,
+     "the name \"2ndWall\" is not one the 3D view can take"},
+    {"dash in a name", {"object Wall-1: TWall", "end"}, 1, "the name \"Wall-1\" is not one"},
+    {"NUL in a name", {std::string("object P\0o: TCylinderZ", 22), "end"}, 1, "the name \"P\\x00o\" is not one"},
+    {"names alike but for letter case", {"object Post1: TCylinderZ", "end", "", "object POST1: TStandardTable", "end"},
+     4, "the name \"POST1\" is already that of the object of line 1 (letter case does not count)"},
+    {"a floor named like a wall",
+     {"object Pen: TBasicFloor", "Length = 1", "Width = 1", "end", "object pen: TWall", "end"}, 5, "already"},
+    {"the robot's name", {"object robot: TCylinderZ", "end"}, 1, "the name \"robot\" is the robot's in the 3D view"},
+    {"kestodemo's robot", {"object KestoRobot: TWall", "end"}, 1, "is the robot's"},
+    {"a sensor's direction line", {"object IRSensorDir2: TWall", "end"}, 1,
+     "the name \"IRSensorDir2\" is that of a part of the robot's sensors"},
+    {"a sensor's sphere", {"object irsensorsphere12: TCylinderZ", "end"}, 1, "robot's sensors"},
+    {"a sensor's opening", {"object IRSENSOROPENING3: TWall", "end"}, 1, "robot's sensors"},
+    // Sizes are never negative; extents of floors, walls and upright cylinders are above 0.
+    {"negative thickness", {"object W: TWall", "Thickness = -0.02", "end"}, 2,
+     "\"Thickness\": \"-0.02\" is negative; a size must not be"},
+    {"negative leg", {"object T: TStandardTable", "LegWidth = -1e-9", "end"}, 2, "\"LegWidth\": \"-1e-9\" is negative"},
+    {"negative height of a chair", {"object C: TOfficeChair", "Height = -1", "end"}, 2, "\"Height\": \"-1\" is negative"},
+    {"negative top radius", {"object C: TSoftDrinkCan", "TopRadius = -0.01", "end"}, 2, "\"TopRadius\": \"-0.01\""},
+    {"negative seat", {"object S: TStandardSofa", "ArmRestWidth = -2", "end"}, 2, "\"ArmRestWidth\""},
+    {"negative tile", {"object W: TWall", "TextureTileHeight = -0.5", "end"}, 2, "\"TextureTileHeight\""},
+    {"floor of no length", {"object Pen: TBasicFloor", "Length = 0", "Width = 2", "end"}, 2,
+     "\"Length\": \"0\" must be above 0, or the object has no extent"},
+    {"floor of negative width", {"object Pen: TBasicFloor", "Length = 2", "Width = -2", "end"}, 3,
+     "\"Width\": \"-2\" must be above 0"},
+    {"floor tile of no size", {"object Pen: TBasicFloor", "TileWidth = 0", "end"}, 2, "\"TileWidth\": \"0\" must be"},
+    {"slab of no width", {"object Rug: TFloor", "Length = 1", "Width = 0.0", "end"}, 3, "\"Width\": \"0.0\" must be"},
+    {"wall of no length", {"object W: TWall", "Length = 0", "end"}, 2, "\"Length\": \"0\" must be above 0"},
+    {"wall of no height", {"object W: TWall", "Height = -0", "end"}, 2, "\"Height\": \"-0\" must be above 0"},
+    {"opening of no height", {"object D: TOpening", "Height = 0", "end"}, 2, "\"Height\": \"0\" must be above 0"},
+    {"post of no radius", {"object P: TCylinderZ", "Radius = 0", "end"}, 2, "\"Radius\": \"0\" must be above 0"},
+    {"post of no height", {"object P: TCylinderZ", "Height = 0", "end"}, 2, "\"Height\": \"0\" must be above 0"},
+    {"can of no radius", {"object C: TSoftDrinkCanZ", "Radius = 0", "end"}, 2, "\"Radius\": \"0\" must be"},
+    {"can of no height", {"object C: TSoftDrinkCan", "Height = 0", "end"}, 2, "\"Height\": \"0\" must be"},
+    {"floor without a length", {"# c", "object Pen: TBasicFloor", "Width = 2", "end"}, 2,
+     "the floor \"Pen\" has no \"Length\"; it must be above 0"},
+    {"slab without a width", {"object Rug: TFloor", "Length = 1", "end"}, 1, "the floor \"Rug\" has no \"Width\""},
+    // More shelves or seats than the view shows.
+    {"too many shelves", {"object S: TStandardBookShelf", "NumberOfShelves = 1001", "end"}, 2,
+     "\"NumberOfShelves\": \"1001\" is more than the 3D view shows (at most 1000)"},
+    {"too many seats", {"object S: TStandardSofa", "NumberOfSeats = 5000", "end"}, 2, "\"NumberOfSeats\": \"5000\""},
 };
 // clang-format on
 
@@ -453,6 +515,59 @@ TEST_F(ArenaReader, MalformedFilesAreRefusedWithTheLine)
             EXPECT_NE(message.find(c.fault), std::string::npos) << message;
         }
     }
+}
+
+// Names and sizes the view takes: its own parts' names only as it writes them,
+// sizes of 0 where the object keeps an extent, counts up to the view's bound.
+TEST_F(ArenaReader, NamesAndSizesTheViewTakes)
+{
+    // clang-format off
+    TArena arena(Write(Join({
+        "object IRSensorSphere: TCylinderZ", "Radius = 0.1", "end",
+        "object IRSensorDir0: TWall", "Thickness = 0", "end",
+        "object IRSensorOpening01: TOpening", "OpeningBottom = 0", "OpeningHeight = 0", "end",
+        "object Robots: TSoftDrinkCan", "TopRadius = 0", "BottomRadius = 0", "UpperSlopedSectionHeight = 0", "end",
+        "object _1: TStandardBookShelf", "NumberOfShelves = 1000", "Length = 0", "end",
+        "object KestoRobot2: TStandardSofa", "NumberOfSeats = -3", "LegHeight = 0", "end",
+        "object a: TOfficeChair", "end",
+        "object B: TStandardTable", "end",
+    })));
+    // clang-format on
+    ASSERT_EQ(arena.GetNumberOfObjects(), 8);
+    EXPECT_EQ(arena.GetObject(1).Name, "IRSensorSphere");
+    EXPECT_EQ(ObjectAs<TStandardBookShelf>(arena, 5).NumberOfShelves, 1000);
+    EXPECT_EQ(ObjectAs<TStandardSofa>(arena, 6).NumberOfSeats, -3);
+    EXPECT_EQ(ObjectAs<TSoftDrinkCan>(arena, 4).TopRadius, 0.0);
+}
+
+// The objects of one file make at most MaxArenaSceneParts parts of the 3D view,
+// so no arena can take a view's memory.
+TEST_F(ArenaReader, ScenePartsUpToTheBound)
+{
+    // Book shelves of 1000 shelves and their three surfaces make 1009 parts each,
+    // posts one: enough of both reach the bound exactly.
+    const long long shelfParts = 1 + 4 + 1 + 1000 + 3;
+    const long long shelves = MaxArenaSceneParts / shelfParts;
+    std::vector<std::string> lines;
+    for (long long i = 1; i <= shelves; ++i)
+        for (const std::string& l :
+             {"object Shelf" + std::to_string(i) + ": TStandardBookShelf", std::string("NumberOfShelves = 1000"),
+              std::string("HasSurfaces = True"), std::string("end")})
+            lines.push_back(l);
+    for (long long i = 1; i <= MaxArenaSceneParts - shelves * shelfParts; ++i)
+        for (const std::string& l : {"object Post" + std::to_string(i) + ": TCylinderZ", std::string("end")})
+            lines.push_back(l);
+    TArena full(Write(Join(lines)));
+    EXPECT_EQ(full.GetNumberOfObjects(), static_cast<int>(shelves + MaxArenaSceneParts - shelves * shelfParts));
+
+    lines.push_back("object OneMore: TCylinderZ");
+    lines.push_back("end");
+    const std::string message = ErrorOf(Join(lines));
+    EXPECT_NE(message.find(", line " + std::to_string(lines.size() - 1) + ": the objects up to this one make "
+                           + std::to_string(MaxArenaSceneParts + 1)
+                           + " parts of the 3D view; an arena may make at most " + std::to_string(MaxArenaSceneParts)),
+              std::string::npos)
+        << message;
 }
 
 TEST_F(ArenaReader, LinesUpToTheLimitAreRead)

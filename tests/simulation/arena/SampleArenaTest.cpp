@@ -8,10 +8,16 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
+
+#include <unistd.h>
 
 namespace taviro {
 namespace {
@@ -191,6 +197,74 @@ TEST(ShippedArenas, ScenerySitsStillAndMovingObjectsStayInside)
             }
         }
     }
+}
+
+std::string Exact(double v)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// What an arena file set, as text lines: every word of its object blocks but
+// the comments (the reader's log), the fog settings, and each object's class,
+// name and saved state.
+std::vector<std::string> Described(const std::string& path)
+{
+    std::vector<std::string> log;
+    TArena arena(path, &log);
+    std::vector<std::string> lines;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(lines),
+                 [](const std::string& word) { return word.rfind("1 #", 0) != 0; });
+    if (const TAmbience* a = arena.Ambience())
+        lines.push_back("fog " + a->Name + " " + std::to_string(a->Fog) + " " + std::to_string(a->FogColor) + " "
+                        + Exact(a->FogStart) + " " + Exact(a->FogEnd));
+    for (int i = 1; i <= arena.GetNumberOfObjects(); ++i) {
+        const TArenaObject& o = arena.GetObject(i);
+        const TInitialState& s = arena.InitialStates()[static_cast<std::size_t>(i - 1)];
+        lines.push_back(typeid(o).name() + (" " + o.Name) + " " + Exact(s.X) + " " + Exact(s.Y) + " " + Exact(s.Z) + " "
+                        + Exact(s.VX) + " " + Exact(s.VY) + " " + Exact(s.VZ) + " " + Exact(s.Angle) + " "
+                        + Exact(o.Height) + " " + o.Texture);
+    }
+    return lines;
+}
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Arena files are written by hand: an editor that indents with tabs, or starts
+// the file with a UTF-8 byte order mark, makes no other arena.
+TEST(ShippedArenas, ReadTheSameWithTabsForBlanksAndAByteOrderMark)
+{
+    const fs::path folder = fs::temp_directory_path() / ("sample-arena-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::vector<fs::path> files = ShippedArenas();
+    files.push_back(kArenaFolder / ".." / "kesto" / "KestoArena.txt");
+    const auto described = [&](const std::string& text) {
+        const fs::path copy = folder / "arena.txt";
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
+        return Described(copy.string());
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string original = Contents(file);
+        std::string tabbed = original;
+        std::replace(tabbed.begin(), tabbed.end(), ' ', '\t');
+        // Without its opening comment the file starts with a header.
+        const std::string fromHeader = original.substr(original.find("\nobject ") + 1);
+        const std::pair<std::string, std::string> pairs[] = {
+            {original, tabbed}, {original, bom + original}, {original, bom + tabbed}, {fromHeader, bom + fromHeader}};
+        for (const auto& [reference, variant] : pairs) {
+            const std::vector<std::string> expected = described(reference);
+            ASSERT_GT(expected.size(), 20u);
+            EXPECT_EQ(described(variant), expected);
+        }
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

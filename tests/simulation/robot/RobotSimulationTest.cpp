@@ -218,12 +218,14 @@ TEST_P(RefusedTiming, WithAClearMessage)
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedTiming,
-                         ::testing::Values(TimingCase{20.0, 0.0, "time step"}, TimingCase{20.0, -0.01, "time step"},
-                                           TimingCase{20.0, kNaN, "time step"}, TimingCase{20.0, kInf, "time step"},
-                                           TimingCase{kNaN, 0.01, "maximum time"},
-                                           TimingCase{kInf, 0.01, "maximum time"},
-                                           TimingCase{-kInf, 0.01, "maximum time"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedTiming,
+    ::testing::Values(TimingCase{20.0, 0.0, "time step"}, TimingCase{20.0, -0.01, "time step"},
+                      TimingCase{20.0, kNaN, "time step"}, TimingCase{20.0, kInf, "time step"},
+                      TimingCase{kNaN, 0.01, "maximum time"}, TimingCase{kInf, 0.01, "maximum time"},
+                      TimingCase{-kInf, 0.01, "maximum time"},
+                      // The refused value as it is, not rounded to 15 digits.
+                      TimingCase{20.0, -1.0000000000000002, "; -1.0000000000000002 cannot end an evaluation."}));
 
 TEST(RobotSimulation, StepWithoutParametersIsRefused)
 {
