@@ -120,7 +120,7 @@ TEST(Pictures, OfEveryWindow)
 
     // Fitness far beyond the designed fields: whole, in exponent form.
     const std::unique_ptr<TPolynomial> huge =
-        Polynomial(("1" + std::string(100, '0') + "x1 - 99999999999x2").c_str(), -1, 1);
+        Polynomial(std::string(1, '1').append(100, '0').append("x1 - 99999999999x2").c_str(), -1, 1);
     TEAParameters real = *main.EAParameters;
     real.Encoding = 1;
     TEABatchRunForm hugeBatch;

@@ -28,11 +28,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-struct DotSeparator : ::testing::Environment {
-    void SetUp() override { platform::SetDecimalSeparator('.'); }
-};
-const auto* const dotSeparator = ::testing::AddGlobalTestEnvironment(new DotSeparator);
-
 void ClickOK(QDialog& d, QPushButton* ok)
 {
     d.show();

@@ -26,11 +26,6 @@ using namespace taviroapptest;
 
 namespace {
 
-struct DotSeparator : ::testing::Environment {
-    void SetUp() override { platform::SetDecimalSeparator('.'); }
-};
-const auto* const dotSeparator = ::testing::AddGlobalTestEnvironment(new DotSeparator);
-
 struct ExtremeCase {
     const char* name;
     // Typed into the robot dialog, box by box.

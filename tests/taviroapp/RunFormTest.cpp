@@ -21,11 +21,6 @@ using namespace taviroapptest;
 
 namespace {
 
-struct DotSeparator : ::testing::Environment {
-    void SetUp() override { platform::SetDecimalSeparator('.'); }
-};
-const auto* const dotSeparator = ::testing::AddGlobalTestEnvironment(new DotSeparator);
-
 // Which of the five buttons are enabled, in the order Initialize, Run EA,
 // Pause, Stop EA, Re-evaluate.
 std::string Buttons(const TExperimentForm& f)

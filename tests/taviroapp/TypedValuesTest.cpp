@@ -24,11 +24,6 @@ using namespace taviroapptest;
 
 namespace {
 
-struct DotSeparator : ::testing::Environment {
-    void SetUp() override { platform::SetDecimalSeparator('.'); }
-};
-const auto* const dotSeparator = ::testing::AddGlobalTestEnvironment(new DotSeparator);
-
 // A box of a dialog, a text typed into it and the whole refusal; a null
 // refusal means the text is accepted.
 struct TypedCase {
