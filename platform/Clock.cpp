@@ -22,6 +22,8 @@ void SetWallClock(WallClock clock) { ClockHook() = std::move(clock); }
 
 void SetTickClock(TickClock clock) { TickHook() = std::move(clock); }
 
+bool TickClockReplaced() { return static_cast<bool>(TickHook()); }
+
 std::chrono::system_clock::time_point Now()
 {
     const WallClock& hook = ClockHook();

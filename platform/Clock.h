@@ -27,6 +27,9 @@ using TickClock = std::function<std::uint64_t()>;
 // Replaces the tick count (both widths); an empty function restores the
 // system's monotonic clock.
 void SetTickClock(TickClock clock);
+// Whether a replaced tick count is in use (the message pump's coarse clock then
+// follows it).
+bool TickClockReplaced();
 
 void Sleep(std::uint32_t milliseconds);
 

@@ -21,6 +21,8 @@ namespace {
 // asks once per step), exact to a few milliseconds, all a throttle needs.
 std::uint32_t CoarseTicks()
 {
+    if (TickClockReplaced())
+        return GetTickCount();
 #ifdef CLOCK_MONOTONIC_COARSE
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &t);

@@ -206,6 +206,9 @@ void TExperimentForm::InitializeButtonClick()
         EA.reset();
         auto ea = std::make_unique<TEA>();
         ea->SetParameters(*EAParameters);
+        // A generation of large tournaments takes seconds to breed: the window
+        // answers meanwhile (Pause and Stop act after it, as designed).
+        ea->SetBreedingPoll([this] { Run_.Pump(); });
         for (int k = 1; k <= EAParameters->PopulationSize; ++k) {
             TRobot robot(*TemplateRobot);
             robot.Brain = std::make_unique<TSingleRNNBrain>(*BrainParameters);

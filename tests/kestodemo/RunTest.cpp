@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include "platform/Clock.h"
 #include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
@@ -151,6 +152,13 @@ TEST_F(Run, TheWindowAnswersWhileAGenerationIsBred)
     form->show();
     form->InitializeButton->click();
     ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    // A tick count that moves a second at every reading: no message pass is
+    // throttled away, however fast the machine breeds.
+    std::uint64_t now = 0;
+    platform::SetTickClock([&now] { return now += 1000; });
+    struct TicksBack {
+        ~TicksBack() { platform::SetTickClock({}); }
+    } ticksBack;
     bool answeredWhileBreeding = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {

@@ -82,14 +82,6 @@ TEST(RunLoop, CloseWhilePausedEndsTheWait)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST(RunLoop, PumpIsThrottledUnlessForced)
-{
-    MessagePump pump(1000);
-    EXPECT_FALSE(pump.Process());
-    EXPECT_TRUE(pump.Process(true));
-    EXPECT_FALSE(pump.Process());
-}
-
 TEST(RunLoop, WaitForTickSleepsUntilTheTargetAndHandlesEvents)
 {
     QWidget w;
@@ -149,6 +141,21 @@ private:
 };
 
 }  // namespace
+
+// The interval is counted on the tick clock, a replaced one too, so a loaded
+// machine cannot make a pass come early or late here.
+TEST(RunLoop, PumpIsThrottledUnlessForced)
+{
+    FakeTicks ticks;
+    MessagePump pump(1000);
+    EXPECT_FALSE(pump.Process());
+    EXPECT_TRUE(pump.Process(true));
+    ticks.Now += 999;
+    EXPECT_FALSE(pump.Process());
+    ticks.Now += 1;
+    EXPECT_TRUE(pump.Process());
+    EXPECT_FALSE(pump.Process());
+}
 
 // However far the target lies, the wait sleeps in slices a timer can take,
 // handles events all along and returns once the tick count reaches it.

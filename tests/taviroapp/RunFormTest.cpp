@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
+#include "platform/Clock.h"
 #include "platform/NumberText.h"
 #include "simulation/DefaultRobot.h"
 #include "taviroapp/Experiment.h"
@@ -191,6 +194,12 @@ TEST_F(RunWindow, StopAtOnceRunsOneGenerationAndEnterPressesNothing)
 TEST_F(RunWindow, MaximumFitnessIsTheRunsBestEvaluatedSoFar)
 {
     ea.UseElitism = false;  // the best need not be carried into the next generation
+    // Initialize seeds from the clock: a fixed noon makes the run the same every
+    // time, one whose robots move (some times of day give twelve still ones).
+    platform::SetWallClock([] { return std::chrono::system_clock::time_point(std::chrono::hours(24 * 20000 + 12)); });
+    struct ClockBack {
+        ~ClockBack() { platform::SetWallClock({}); }
+    } clockBack;
     struct Seen {
         std::vector<double> fitness;         // every evaluation of the run, in order
         std::vector<std::string> maxLabels;  // after each generation's evaluations
@@ -322,6 +331,38 @@ TEST_F(RunWindow, OversizedRunsAreRefusedBeforeAnythingChanges)
         ExpectReady();
         EXPECT_EQ(form->ObstacleSeed, 0);  // refused before the seed is drawn
     }
+}
+
+// Breeding a generation lets the window answer: events are handled between
+// the last evaluation of a generation and the first of the next.
+TEST_F(RunWindow, TheWindowAnswersWhileAGenerationIsBred)
+{
+    ea.PopulationSize = 20;
+    form->SetEAParameters(ea);
+    QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
+    ASSERT_NE(form->EA, nullptr) << boxes.Texts();
+    // A tick count that moves a second at every reading: no pass is throttled
+    // away, however fast the machine breeds.
+    std::uint64_t now = 0;
+    platform::SetTickClock([&now] { return now += 1000; });
+    struct TicksBack {
+        ~TicksBack() { platform::SetTickClock({}); }
+    } ticksBack;
+    int passes = 0, passesWhileBred = -1;
+    QTimer everyPass;
+    QObject::connect(&everyPass, &QTimer::timeout, [&] { ++passes; });
+    form->OnGenerationEvaluated = [&](const TEA&) {
+        passes = 0;
+        everyPass.start(0);
+    };
+    form->OnNewGeneration = [&](const TEA&) {
+        everyPass.stop();
+        passesWhileBred = passes;
+        form->StopEAButton->click();
+    };
+    QTest::mouseClick(form->RunEAButton, Qt::LeftButton);
+    EXPECT_GT(passesWhileBred, 0);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
 }
 
 TEST_F(RunWindow, ArenaFileBrokenAfterTheHandOver)
