@@ -29,18 +29,18 @@ int NodesBelow(const scene3d::TGLBaseSceneObject& node)
 // anywhere, and what a picture holds is the picture targets' business.
 void BuildView(taviro::TArena& arena)
 {
+    const auto clearCan = [](auto* can) {
+        if (can != nullptr) {
+            can->SlopeTexture.clear();
+            can->TopBottomTexture.clear();
+        }
+    };
     long long parts = 0;
     for (int i = 1; i <= arena.GetNumberOfObjects(); ++i) {
         taviro::TArenaObject& o = arena.GetObject(i);
         o.Texture.clear();
-        if (auto* can = dynamic_cast<taviro::TSoftDrinkCan*>(&o)) {
-            can->SlopeTexture.clear();
-            can->TopBottomTexture.clear();
-        }
-        if (auto* can = dynamic_cast<taviro::TSoftDrinkCanZ*>(&o)) {
-            can->SlopeTexture.clear();
-            can->TopBottomTexture.clear();
-        }
+        clearCan(dynamic_cast<taviro::TSoftDrinkCan*>(&o));
+        clearCan(dynamic_cast<taviro::TSoftDrinkCanZ*>(&o));
         parts += taviro::ScenePartCount(o);
     }
     Expect(parts <= taviro::MaxArenaSceneParts, "no more scene parts than an arena may make");

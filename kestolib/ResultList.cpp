@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -86,9 +85,7 @@ TResultListWriter::~TResultListWriter()
 
 void TResultListWriter::Fail() const
 {
-    const int reason = errno;
-    throw platform::EFileError("Could not write file: " + FileName_
-                               + (reason != 0 ? " (" + std::string(std::strerror(reason)) + ")" : std::string()));
+    throw platform::EFileError("Could not write file: " + FileName_ + platform::SystemReason(errno));
 }
 
 void TResultListWriter::Add(std::size_t list, const std::string& line)

@@ -69,9 +69,6 @@ void TSimulation3DViewer::SetArena(const TArena* arena)
 {
     View_->SetArena(arena);
     Arena_ = arena;
-    // Textures are looked up beside the arena file.
-    if (arena != nullptr && !arena->FileName.empty())
-        View_->SetArenaFolder(std::filesystem::path(arena->FileName).parent_path().string());
     if (arena == nullptr) {
         // Nothing of a forgotten arena stays in the scene.
         KeepHUDText([this] { View_->ClearView(); });

@@ -12,4 +12,9 @@ void RaiseAssertion(const char* expr, const char* file, int line)
                            + ")");
 }
 
+std::string SystemReason(int error)
+{
+    return error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string();
+}
+
 }  // namespace platform

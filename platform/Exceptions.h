@@ -36,6 +36,10 @@ public:
 
 [[noreturn]] void RaiseAssertion(const char* expr, const char* file, int line);
 
+// " (<the system's words for error>)", to follow a file's name in a message;
+// empty for 0, when the system gave no reason.
+std::string SystemReason(int error);
+
 }  // namespace platform
 
 // Always on, also in release builds: a contract violation raises EAssertionFailed

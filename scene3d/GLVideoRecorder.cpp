@@ -5,7 +5,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include <jpeglib.h>
@@ -51,9 +50,6 @@ bool Encode(const QImage& rgb, int quality, unsigned char** buffer, unsigned lon
     jpeg_destroy_compress(&cinfo);
     return true;
 }
-
-// " (<why>)" after a file's name in a message, when the system said why.
-std::string Reason(int error) { return error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string(); }
 
 }  // namespace
 
@@ -118,7 +114,7 @@ void TGLVideoRecorder::StartRecording(const std::string& fileName, int width, in
     errno = 0;
     Out_.open(fileName, std::ios::binary | std::ios::trunc);
     if (!Out_)
-        throw platform::EFileError("Could not create file: " + fileName + Reason(errno));
+        throw platform::EFileError("Could not create file: " + fileName + platform::SystemReason(errno));
     const auto w = std::uint32_t(Width_), h = std::uint32_t(Height_);
     PutFourCC("RIFF");
     Put32(0);  // 4: file size - 8
@@ -222,7 +218,7 @@ void TGLVideoRecorder::Abandon(int reason)
     Last_.clear();
     std::error_code error;
     std::filesystem::remove(FileName_, error);
-    throw platform::EFileError("Could not write file: " + FileName_ + Reason(reason));
+    throw platform::EFileError("Could not write file: " + FileName_ + platform::SystemReason(reason));
 }
 
 void TGLVideoRecorder::EndRecording()

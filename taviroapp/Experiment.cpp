@@ -22,7 +22,6 @@
 #include "taviroapp/FormSupport.h"
 #include "taviroapp/SizeLimits.h"
 #include "taviroapp/TypedValues.h"
-#include "viewer/TextureFiles.h"
 
 namespace taviro {
 
@@ -221,7 +220,6 @@ void TExperimentForm::InitializeButtonClick()
         ReloadArena();  // frees the old view first
         Viewer = std::make_unique<TSimulation3DViewer>(WorldViewPanel);
         Viewer->SetArena(Arena.get());
-        Viewer->SetArenaFolder(FolderOf(ArenaFileName));
         Viewer->ShowSensors = chkShowSensors->isChecked();
         Viewer->Generate3DArena();
         Viewer->GenerateRobot(*TemplateRobot);

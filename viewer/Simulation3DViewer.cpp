@@ -77,7 +77,12 @@ TGLSceneBuffer& TSimulation3DViewer::Buffer()
     return *OwnBuffer_;
 }
 
-void TSimulation3DViewer::SetArena(const TArena* arena) { Arena = arena; }
+void TSimulation3DViewer::SetArena(const TArena* arena)
+{
+    Arena = arena;
+    if (arena != nullptr && !arena->FileName.empty())
+        ArenaFolder_ = FolderOf(arena->FileName);
+}
 
 void TSimulation3DViewer::SetArenaFolder(const std::string& folder) { ArenaFolder_ = folder; }
 

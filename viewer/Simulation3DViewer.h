@@ -7,11 +7,11 @@
 // scene's Y axis points up. Groups below World are found again by name after
 // every step; the viewer keeps no reference to them.
 //
-// Use: construct on the panel; SetArena and SetArenaFolder; ShowSensors;
-// Generate3DArena; GenerateRobot with the template robot; UpdateArena. Then
-// UpdateArena before each evaluation and MoveRobot, UpdateArena after each
-// step while the view is active. Free the viewer (or SetArena(nullptr)) before
-// the arena it shows is freed or loaded afresh.
+// Use: construct on the panel; SetArena (and SetArenaFolder for an arena made
+// in code); ShowSensors; Generate3DArena; GenerateRobot with the template
+// robot; UpdateArena. Then UpdateArena before each evaluation and MoveRobot,
+// UpdateArena after each step while the view is active. Free the viewer (or
+// SetArena(nullptr)) before the arena it shows is freed or loaded afresh.
 #include <QPointer>
 #include <QWidget>
 
@@ -40,10 +40,11 @@ public:
     TSimulation3DViewer& operator=(const TSimulation3DViewer&) = delete;
 
     // Stores the arena (not owned; nullptr forgets it). Set it again, or free the
-    // viewer, before the arena goes.
+    // viewer, before the arena goes. An arena read from a file sets the arena
+    // folder to the file's.
     void SetArena(const TArena* arena);
-    // Folder of the arena file: relative texture names not found in the current
-    // folder are looked up there, then in the program's folder.
+    // Folder of the arena file: relative texture names are looked up there, then
+    // in the current folder, then in the program's folder.
     void SetArenaFolder(const std::string& folder);
     const std::string& ArenaFolder() const { return ArenaFolder_; }
 

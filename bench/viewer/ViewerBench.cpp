@@ -20,7 +20,6 @@
 #include "simulation/DifferentiallySteeredBody.h"
 #include "simulation/IRSensor.h"
 #include "viewer/Simulation3DViewer.h"
-#include "viewer/TextureFiles.h"
 
 using namespace taviro;
 
@@ -48,7 +47,6 @@ struct View {
         }
         viewer = std::make_unique<TSimulation3DViewer>(panel.get());
         viewer->SetArena(arena.get());
-        viewer->SetArenaFolder(FolderOf(ArenaFile()));
         viewer->ShowSensors = true;
         viewer->Generate3DArena();
         viewer->GenerateRobot(*robot.Robot);
