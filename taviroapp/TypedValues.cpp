@@ -11,8 +11,8 @@ namespace taviro {
 
 namespace {
 
-// A bound as the table has it; a refused value exactly, so that one beside a
-// bound never reads as the bound.
+// A bound as the table has it; a refused value, or a bound computed from other
+// values, exactly, so that a value beside a bound never reads as the bound.
 std::string Bound(double v) { return platform::FloatToStr(v); }
 std::string Value(double v) { return platform::FloatToStrExact(v); }
 
@@ -80,7 +80,7 @@ void CheckRunTimes(const TRobotSimulationParameters& times, const TSingleRNNBrai
                                   + " s: Mass x Wheel radius / Alpha of the robot setup), or the body's integration "
                                     "overshoots.");
     if (const double turning = TurningTimeConstant(*body); dt > turning)
-        throw platform::Exception(step + " must not be longer than the robot's turning time constant (" + Bound(turning)
+        throw platform::Exception(step + " must not be longer than the robot's turning time constant (" + Value(turning)
                                   + " s: Wheel radius x Moment of inertia / (Radius^2 x Beta) of the robot setup), or "
                                     "the body's integration overshoots.");
 }

@@ -262,15 +262,24 @@ TEST_F(RunTimes, RefusedNamingTheBoxesTheyDependOn)
          "Time step (0.01 s) must not be longer than the robot's speed time constant (5E-7 s: Mass x Wheel radius "
          "/ Alpha of the robot setup), or the body's integration overshoots."},
         {"20", "0.2", [](TDefaultRobot& r) { r.BrainParameters->MinTimeConstant = 0.5; },
-         "Time step (0.2 s) must not be longer than the robot's turning time constant (0.125 s: Wheel radius x "
-         "Moment of inertia / (Radius^2 x Beta) of the robot setup), or the body's integration overshoots."},
+         "Time step (0.2 s) must not be longer than the robot's turning time constant (0.12499999999999997 s: "
+         "Wheel radius x Moment of inertia / (Radius^2 x Beta) of the robot setup), or the body's integration "
+         "overshoots."},
+        // A time constant just below the step never reads as the step itself.
+        {"20", "0.2",
+         [](TDefaultRobot& r) {
+             r.BrainParameters->MinTimeConstant = 0.5;
+             r.BodyParameters->Beta = 0.00125;
+         },
+         "Time step (0.2 s) must not be longer than the robot's turning time constant (0.19999999999999996 s: Wheel "
+         "radius x Moment of inertia / (Radius^2 x Beta) of the robot setup), or the body's integration overshoots."},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.time) + " / " + c.step);
         robot = CreateDefaultRobot();
+        robot.BodyParameters->Beta = 0.002;  // turning time constant 0.125 s (0.12499999999999997)
         c.robot(robot);
-        robot.BodyParameters->Beta = 0.002;  // turning time constant 0.125 s
         Open();
         boxes.boxes.clear();
         form->SimulationTimeBox->setText(c.time);
