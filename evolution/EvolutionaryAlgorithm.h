@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -110,6 +111,10 @@ enum class TBreeding {
     SingleChildren,
 };
 
+// What a program's breeding poll throws to abandon a generational step, for
+// instance to pause or close a run; the step leaves everything as it was.
+struct TBreedingAbandoned {};
+
 // Where the programs' machines really differ, each named for what it does.
 struct TRules {
     // Roulette wheel without ranking on negative fitness: true shifts the fitness
@@ -142,8 +147,10 @@ public:
 
     // Called after every pair or single child a generational step breeds, so that a window can
     // process its messages while a huge generation is bred; it must not draw
-    // random numbers. A poll that throws abandons the step: the population stays
-    // as it was (fitness shift aside) and the exception reaches the caller.
+    // random numbers. A poll that throws abandons the step: the population and
+    // the platform generator are left exactly as they were before it, so the
+    // step can be made again with the same result, and the exception reaches
+    // the caller (TBreedingAbandoned where nothing went wrong).
     void SetBreedingPoll(std::function<void()> poll) { BreedingPoll_ = std::move(poll); }
 
     // After a generational step this is another object: fetch it anew and keep no
@@ -155,8 +162,9 @@ public:
     // One step: selection, replacement and mutation. Every individual must carry
     // its current Fitness. A population too small for the step (generational: 0,
     // steady state: fewer than two) or a tournament smaller than 1 is a contract
-    // violation, raised before anything changes; a generational step that throws
-    // later leaves the population as it was, fitness shift aside.
+    // violation, raised before anything changes. A generational step that throws
+    // later leaves the population (fitness and rank included) and the generator
+    // as they were before it.
     void MakeNewGeneration()
     {
         const int count = Population_->GetNumberOfIndividuals();
@@ -165,12 +173,22 @@ public:
             PLATFORM_ASSERT(count >= 2);
         CheckSelection();
 
-        if (Rules_.ShiftFitnessInIndividuals && SelectionScheme == SelectionRouletteWheel && !UseFitnessRanking)
-            ShiftFitness();
-        if (ReplacementScheme == ReplacementGenerational)
-            ReplaceGenerational();
-        else
+        if (ReplacementScheme != ReplacementGenerational) {
+            PrepareStep();
             ReplaceSteadyState();
+            ++Generation_;
+            return;
+        }
+        const std::uint32_t seed = platform::RandSeed();
+        KeepScores();
+        try {
+            PrepareStep();
+            ReplaceGenerational();
+        } catch (...) {
+            RestoreScores();
+            platform::SetRandSeed(seed);
+            throw;
+        }
         ++Generation_;
     }
 
@@ -259,6 +277,8 @@ protected:
         UniformWheel_ = false;
     }
     // One draw: the smallest i whose table entry is strictly above it, else the last.
+    // A table that is not uniform sums weights that are finite and not negative,
+    // so it never falls and a binary search finds that i.
     int RouletteWheelSelect(const TPopulation& p)
     {
         const int n = p.GetNumberOfIndividuals();
@@ -268,10 +288,8 @@ protected:
         if (UniformWheel_)
             return static_cast<int>(r * n) + 1;
         const double* t = Table_.Slots();
-        for (int i = 1; i <= n; ++i)
-            if (t[i] > r)
-                return i;
-        return n;
+        const double* above = std::upper_bound(t + 1, t + n + 1, r);
+        return above == t + n + 1 ? n : static_cast<int>(above - t);
     }
     // K candidates drawn with replacement (one draw each); then one draw: below
     // TournamentSelectionProbability the fittest candidate (the first drawn among
@@ -414,6 +432,37 @@ protected:
     }
 
 private:
+    // The fitness shift of a roulette wheel without ranking, in the individuals.
+    void PrepareStep()
+    {
+        if (Rules_.ShiftFitnessInIndividuals && SelectionScheme == SelectionRouletteWheel && !UseFitnessRanking)
+            ShiftFitness();
+    }
+    // What a step writes into the individuals it replaces (a shifted fitness, a
+    // rank), kept so that an abandoned step can put it back.
+    void KeepScores()
+    {
+        Scores_.clear();
+        if (SelectionScheme != SelectionRouletteWheel)
+            return;
+        const TPopulation& p = *Population_;
+        Scores_.reserve(static_cast<std::size_t>(p.GetNumberOfIndividuals()));
+        for (int i = 1; i <= p.GetNumberOfIndividuals(); ++i)
+            Scores_.push_back({p.GetVal(i).Fitness, p.GetVal(i).RankFitness});
+    }
+    void RestoreScores()
+    {
+        const TPopulation& p = *Population_;
+        if (Scores_.size() != static_cast<std::size_t>(p.GetNumberOfIndividuals()))
+            return;
+        for (int i = 1; i <= p.GetNumberOfIndividuals(); ++i) {
+            const TScore& s = Scores_[static_cast<std::size_t>(i - 1)];
+            p.GetVal(i).Fitness = s.Fitness;
+            p.GetVal(i).RankFitness = s.RankFitness;
+        }
+        Scores_.clear();
+    }
+
     void Poll()
     {
         if (BreedingPoll_)
@@ -457,6 +506,11 @@ private:
     std::vector<std::unique_ptr<Agent>> Spare_;
     std::unique_ptr<Agent> New1_;
     std::unique_ptr<Agent> New2_;
+    struct TScore {
+        double Fitness;
+        double RankFitness;
+    };
+    std::vector<TScore> Scores_;
 };
 
 }  // namespace evolution

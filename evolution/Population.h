@@ -6,6 +6,8 @@
 
 #include "platform/Exceptions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -103,16 +105,21 @@ public:
         return candidate;
     }
     // RankFitness(i) := 1 + the number of individuals with strictly lower fitness.
+    // Counted in a sorted copy, so a huge population is ranked in n log n. A NaN
+    // is below nothing and nothing is below it: it ranks 1 and counts for none.
     void AssignRankFitness()
     {
         const int n = GetNumberOfIndividuals();
+        std::vector<double> sorted;
+        sorted.reserve(static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; ++i)
+            if (!std::isnan(FitnessAt(i)))
+                sorted.push_back(FitnessAt(i));
+        std::sort(sorted.begin(), sorted.end());
         for (int i = 1; i <= n; ++i) {
             const double f = FitnessAt(i);
-            int below = 0;
-            for (int j = 1; j <= n; ++j)
-                if (j != i && FitnessAt(j) < f)
-                    ++below;
-            Individuals_[static_cast<std::size_t>(i - 1)]->RankFitness = 1.0 + below;
+            const auto below = std::isnan(f) ? 0 : std::lower_bound(sorted.begin(), sorted.end(), f) - sorted.begin();
+            Individuals_[static_cast<std::size_t>(i - 1)]->RankFitness = 1.0 + static_cast<int>(below);
         }
     }
 

@@ -537,7 +537,16 @@ void TOstraEvolutionForm::InitializeButtonClick()
     TemplateRobot = std::move(templateRobot);
     SimulationParameters = std::move(parameters);
     EA = std::move(ea);
-    EA->SetBreedingPoll([this] { Control.Pump(); });
+    // A close, or a Pause pressed while the generation is bred, stops the
+    // breeding at once; the generation stays evaluated and is bred again by the
+    // next Run. A Pause pressed before keeps its meaning: after the individual
+    // under evaluation, and after the breeding its generation's end starts.
+    EA->SetBreedingPoll([this] {
+        Control.Pump();
+        if (Control.CloseRequested() || (PauseRequested && !PausedBeforeBreeding))
+            throw kesto::TBreedingAbandoned{};
+    });
+    RecordedGeneration = -1;
     NextIndividual = 1;
     BestFitness = InitialBestFitness;
     BestRobot.reset();
@@ -611,7 +620,7 @@ void TOstraEvolutionForm::EvaluateGeneration()
 {
     do
         EvaluateNextIndividual();
-    while (NextIndividual != 1);
+    while (NextIndividual != 1 && !PauseRequested);
 }
 
 void TOstraEvolutionForm::EvaluateNextIndividual()
@@ -652,13 +661,22 @@ void TOstraEvolutionForm::EndGeneration()
 {
     const kesto::TPopulation& population = EA->Population;
     const int generation = EA->Generation;
-    const std::string maxFitness = platform::FormatInvariant("{%d,%.6f},", generation, population.GetMaximumFitness());
-    const std::string avgFitness = platform::FormatInvariant("{%d,%.6f},", generation, population.GetAverageFitness());
-    // The window answers while the generation is bred (the algorithm polls it);
-    // a step that fails leaves the generation evaluated, to be bred again.
-    EA->MakeNewGeneration();
-    MaxFitnessItem->Add(maxFitness);
-    AvgFitnessItem->Add(avgFitness);
+    // Recorded once, before breeding: a summary written while the generation
+    // waits to be bred again still holds it.
+    if (RecordedGeneration != generation) {
+        MaxFitnessItem->Add(platform::FormatInvariant("{%d,%.6f},", generation, population.GetMaximumFitness()));
+        AvgFitnessItem->Add(platform::FormatInvariant("{%d,%.6f},", generation, population.GetAverageFitness()));
+        RecordedGeneration = generation;
+    }
+    // The window answers while the generation is bred (the algorithm polls it).
+    // A step that fails or is abandoned leaves the generation evaluated, and
+    // the generator as it was, to be bred again.
+    PausedBeforeBreeding = PauseRequested;
+    try {
+        EA->MakeNewGeneration();
+    } catch (const kesto::TBreedingAbandoned&) {
+        return;
+    }
     GenerationBox->setText(QString::number(generation + 1));
     NextIndividual = 1;
 }

@@ -102,6 +102,9 @@ public:
     std::unique_ptr<TKestoRobotSimulation> Simulation;
     std::unique_ptr<kesto::TEA> EA;
     bool PauseRequested = false;
+    bool PausedBeforeBreeding = false;
+    // The generation whose maximum and average fitness the summary holds.
+    int RecordedGeneration = -1;
     std::unique_ptr<kesto::TSimulation3DViewer> Viewer;
     std::string RunTimeStamp;
     std::unique_ptr<kesto::TResultList> SummaryList;

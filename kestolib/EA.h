@@ -10,6 +10,8 @@
 
 namespace kesto {
 
+using evolution::TBreedingAbandoned;
+
 // The machine's settings with this algorithm's defaults (those of the evolution
 // window), plus the mutation of the coefficients.
 class TEAParameters : public evolution::TEAParameters {
@@ -35,7 +37,8 @@ public:
     void MakeNewGeneration();
     // Called after every child a step breeds, so that a window can answer while
     // a huge generation is bred; it must draw no random numbers. One that
-    // raises abandons the step, which then changes nothing.
+    // raises abandons the step, which then changes nothing, the generator
+    // included; TBreedingAbandoned says that nothing went wrong.
     void SetBreedingPoll(std::function<void()> poll);
 
     TPopulation Population;

@@ -206,8 +206,14 @@ void TExperimentForm::InitializeButtonClick()
         auto ea = std::make_unique<TEA>();
         ea->SetParameters(*EAParameters);
         // A generation of large tournaments takes seconds to breed: the window
-        // answers meanwhile (Pause and Stop act after it, as designed).
-        ea->SetBreedingPoll([this] { Run_.Pump(); });
+        // answers meanwhile. A close or a Pause abandons the breeding, which
+        // leaves the evaluated generation and the generator as they were;
+        // Stop acts after the generation, as designed.
+        ea->SetBreedingPoll([this] {
+            Run_.Pump();
+            if (RunMustEnd() || Run_.Paused())
+                throw evolution::TBreedingAbandoned{};
+        });
         for (int k = 1; k <= EAParameters->PopulationSize; ++k) {
             TRobot robot(*TemplateRobot);
             robot.Brain = std::make_unique<TSingleRNNBrain>(*BrainParameters);
@@ -298,11 +304,28 @@ void TExperimentForm::RunGenerations(const TRobotSimulationParameters& parameter
         }
         if (OnGenerationEvaluated)
             OnGenerationEvaluated(*EA);
-        EA->MakeNewGeneration();
+        if (!BreedNextGeneration())
+            return;
         ShowAverageFitness();
         if (OnNewGeneration)
             OnNewGeneration(*EA);
     } while (!Run_.StopRequested());
+}
+
+bool TExperimentForm::BreedNextGeneration()
+{
+    for (;;) {
+        try {
+            EA->MakeNewGeneration();
+            return true;
+        } catch (const evolution::TBreedingAbandoned&) {
+        }
+        // Paused or closed while breeding: the evaluated generation waits, its
+        // best can be shown, and it is bred anew on Resume.
+        WaitInPause();
+        if (RunMustEnd())
+            return false;
+    }
 }
 
 void TExperimentForm::PrepareEvaluation(TRobotSimulation& simulation, const TRobotSimulationParameters& parameters,

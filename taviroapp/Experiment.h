@@ -108,6 +108,9 @@ private:
     // Steps to the end of the evaluation; false when the run must end at once.
     bool Simulate(TRobotSimulation& simulation, TRobot& robot);
     void WaitInPause();
+    // The generation step, made again after a Pause that abandoned it; false
+    // when the run must end instead.
+    bool BreedNextGeneration();
     bool RunMustEnd() const { return Run_.CloseRequested() || RunFailed_; }
     void EndRun();
     void ShowAverageFitness();

@@ -142,3 +142,27 @@ static void BM_GenerationStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * parameters.PopulationSize);
 }
 BENCHMARK(BM_GenerationStep);
+
+// One generation step of the largest population the settings allow, with the
+// roulette wheel and linear ranking: the ranks and every selection, per
+// individual bred.
+static void BM_RankedRouletteGenerationStep(benchmark::State& state)
+{
+    TNullFunction f;
+    TEAParameters parameters;
+    parameters.PopulationSize = static_cast<int>(state.range(0));
+    parameters.SelectionScheme = evolution::SelectionRouletteWheel;
+    parameters.UseFitnessRanking = true;
+    platform::SetRandSeed(12411);
+    auto ea = BuildRun(parameters, f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int n = ea->Population().GetNumberOfIndividuals();
+        for (int i = 1; i <= n; ++i)
+            ea->EvaluateIndividual(i);
+        state.ResumeTiming();
+        ea->MakeNewGeneration();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RankedRouletteGenerationStep)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

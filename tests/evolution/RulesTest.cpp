@@ -50,6 +50,12 @@ public:
     using TMachine::TournamentSelect;
 };
 
+class TProbeWheel : public TMachine {
+public:
+    using TMachine::RouletteWheelSelect;
+    void Build(const TPopulation& p) { BuildCumulativeProbabilities(p); }
+};
+
 }  // namespace
 
 // Where the two programs' machines differ, and what each rule does.
@@ -286,5 +292,150 @@ TEST(Rules, BreedingPollSeesEveryChildAndCanAbandonTheStep)
             EXPECT_EQ(stopped.Population().GetVal(i).Fitness, fitness[static_cast<std::size_t>(i - 1)]);
             EXPECT_EQ(stopped.Population().GetVal(i).Mutations, 0);
         }
+    }
+}
+
+namespace {
+
+// The rank of each fitness by its definition: 1 + how many others are strictly lower.
+std::vector<double> ReferenceRanks(const std::vector<double>& fitness)
+{
+    std::vector<double> ranks;
+    for (double f : fitness) {
+        int below = 0;
+        for (double g : fitness)
+            if (g < f)
+                ++below;
+        ranks.push_back(1.0 + below);
+    }
+    return ranks;
+}
+
+}  // namespace
+
+// Ranks counted by sorting are the ranks of the definition, ties, signed zeros,
+// infinities and NaN (below nothing, above nothing) included.
+TEST(Rules, RanksFollowTheirDefinition)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::vector<double>> tables = {
+        {}, {5}, {3, 7, 7, 1}, {0.0, -0.0, 0.0, -1}, {nan, 2, nan, -inf, inf, 2, 1e-300}, {nan},
+    };
+    std::uint32_t seed = 3;
+    for (int t = 0; t < 20; ++t) {
+        std::vector<double> random;
+        for (int i = 0; i < 50 + t; ++i)
+            random.push_back(static_cast<int>(Draw(seed) * 8) - 4.0);  // many ties
+        tables.push_back(random);
+    }
+    for (const auto& fitness : tables) {
+        TMachine ea;
+        Fill(ea, fitness);
+        ea.Population().AssignRankFitness();
+        std::vector<double> ranks;
+        for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i)
+            ranks.push_back(ea.Population().GetVal(i).RankFitness);
+        EXPECT_EQ(ranks, ReferenceRanks(fitness)) << fitness.size();
+    }
+}
+
+// A poll that throws leaves the population (shifted fitness and ranks
+// included) and the generator as they were before the step, so the step made
+// again gives the result it would have given.
+TEST(Rules, AnAbandonedStepLeavesPopulationAndGeneratorAsTheyWere)
+{
+    struct Case {
+        std::uint8_t selection;
+        bool ranking;
+        bool shiftInIndividuals;
+    };
+    const std::vector<double> fitness{-0.5, 3.0, 1.0, -2.0, 0.25, 4.0, 1.5, 2.5};
+    for (const Case c :
+         {Case{evolution::SelectionTournament, false, true}, Case{evolution::SelectionRouletteWheel, false, true},
+          Case{evolution::SelectionRouletteWheel, false, false},
+          Case{evolution::SelectionRouletteWheel, true, false}}) {
+        auto setUp = [&](TMachine& ea) {
+            ea.SelectionScheme = c.selection;
+            ea.UseFitnessRanking = c.ranking;
+            ea.UseElitism = true;
+            ea.TournamentSize = 3;
+            ea.TournamentSelectionProbability = 0.75;
+            ea.CrossoverProbability = 0.5;
+            Fill(ea, fitness);
+            for (int i = 1; i <= ea.Population().GetNumberOfIndividuals(); ++i)
+                ea.Population().GetVal(i).RankFitness = 100.0 + i;  // left by an earlier step
+        };
+        TRules rules;
+        rules.ShiftFitnessInIndividuals = c.shiftInIndividuals;
+
+        TMachine plain(rules);
+        setUp(plain);
+        platform::SetRandSeed(11);
+        plain.MakeNewGeneration();
+        const std::uint32_t seedAfter = platform::RandSeed();
+
+        struct Abandon {};
+        TMachine abandoned(rules);
+        setUp(abandoned);
+        int polls = 0;
+        abandoned.SetBreedingPoll([&] {
+            if (++polls == 2)
+                throw Abandon{};
+        });
+        platform::SetRandSeed(11);
+        EXPECT_THROW(abandoned.MakeNewGeneration(), Abandon);
+        EXPECT_EQ(platform::RandSeed(), 11u) << int(c.selection) << c.ranking;
+        EXPECT_EQ(abandoned.Generation(), 0);
+        ASSERT_EQ(abandoned.Population().GetNumberOfIndividuals(), static_cast<int>(fitness.size()));
+        for (int i = 1; i <= abandoned.Population().GetNumberOfIndividuals(); ++i) {
+            const TTag& a = abandoned.Population().GetVal(i);
+            EXPECT_EQ(a.Tag, i);
+            EXPECT_EQ(a.Fitness, fitness[static_cast<std::size_t>(i - 1)]) << i;
+            EXPECT_EQ(a.RankFitness, 100.0 + i) << i;
+            EXPECT_EQ(a.Mutations, 0);
+        }
+
+        abandoned.SetBreedingPoll(nullptr);
+        abandoned.MakeNewGeneration();
+        EXPECT_EQ(platform::RandSeed(), seedAfter);
+        ASSERT_EQ(abandoned.Population().GetNumberOfIndividuals(), plain.Population().GetNumberOfIndividuals());
+        for (int i = 1; i <= plain.Population().GetNumberOfIndividuals(); ++i) {
+            EXPECT_EQ(abandoned.Population().GetVal(i).Tag, plain.Population().GetVal(i).Tag) << i;
+            EXPECT_EQ(abandoned.Population().GetVal(i).Fitness, plain.Population().GetVal(i).Fitness) << i;
+        }
+    }
+}
+
+// The wheel picks the smallest index whose cumulative share lies above the
+// draw: written out here over the draws the platform generator makes.
+TEST(Rules, RouletteWheelPicksTheFirstShareAboveTheDraw)
+{
+    const std::vector<double> weights{0.0, 1.0, 0.0, 0.0, 2.5, 1e-300, 3.0, 0.0};
+    TProbeWheel ea;
+    ea.SelectionScheme = evolution::SelectionRouletteWheel;
+    ea.UseFitnessRanking = false;
+    Fill(ea, weights);
+    ea.Build(ea.Population());
+    std::vector<double> table;
+    double sum = 0;
+    for (double w : weights)
+        sum = sum + w;
+    double running = 0;
+    for (double w : weights) {
+        running = running + w;
+        table.push_back(running / sum);
+    }
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        std::uint32_t s = seed;
+        const double r = Draw(s);
+        int expected = static_cast<int>(weights.size());
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i] > r) {
+                expected = static_cast<int>(i) + 1;
+                break;
+            }
+        platform::SetRandSeed(seed);
+        EXPECT_EQ(ea.RouletteWheelSelect(ea.Population()), expected) << seed;
     }
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "platform/Clock.h"
+#include "platform/Random.h"
 #include "tests/kestodemo/KestoDemoTestSupport.h"
 
 using namespace kestodemo;
@@ -142,45 +143,122 @@ TEST_F(Run, PauseTakesEffectAfterTheIndividualAndTheRunGoesOnFromThere)
 }
 
 // While a huge generation is bred the window answers, and a Pause pressed then
-// takes effect as soon as the generation is bred.
-TEST_F(Run, TheWindowAnswersWhileAGenerationIsBred)
+// abandons the breeding: the generation stays evaluated, and the next Run
+// breeds it with the result a run never paused gets.
+TEST_F(Run, APauseWhileAGenerationIsBredLeavesItEvaluated)
+{
+    struct Result {
+        std::vector<std::string> maxFitness;
+        std::vector<double> genes;
+        std::uint32_t seed = 0;
+    };
+    Result results[2];
+    for (const bool pausing : {false, true}) {
+        SCOPED_TRACE(pausing ? "paused while bred" : "never paused");
+        auto form = SmallForm();
+        form->PopulationSizeBox->setText("300");
+        form->TournamentSizeBox->setText("300");
+        form->CoefficientRangeBox->setText("3.0");
+        form->MaximumSimulationTimeBox->setText("0.01");  // one step per individual
+        form->show();
+        form->InitializeButton->click();
+        ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+        // A tick count that moves a second at every reading: no message pass is
+        // throttled away, however fast the machine breeds.
+        std::uint64_t now = 0;
+        platform::SetTickClock([&now] { return now += 1000; });
+        struct TicksBack {
+            ~TicksBack() { platform::SetTickClock({}); }
+        } ticksBack;
+        bool pressedWhileBred = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!form->EA || !form->PauseButton->isEnabled())
+                return;
+            // Every individual evaluated and none under evaluation: breeding.
+            const bool breeding =
+                form->EA->Generation == 0 && Text(form->IndividualBox) == "300" && form->Simulation == nullptr;
+            if (pausing && breeding && !pressedWhileBred) {
+                pressedWhileBred = true;
+                form->PauseButton->click();
+            } else if (form->EA->Generation > 0) {
+                form->PauseButton->click();  // after the first individual of the next generation
+            }
+        });
+        watch.start(0);
+        form->RunButton->click();
+        if (pausing) {
+            EXPECT_TRUE(pressedWhileBred);
+            EXPECT_EQ(form->EA->Generation, 0);
+            EXPECT_EQ(Text(form->GenerationBox), "");
+            EXPECT_EQ(Text(form->IndividualBox), "300");  // the generation waits, evaluated
+            EXPECT_EQ(Text(form->StatusBox), "Paused.");
+            EXPECT_EQ(Buttons(*form), "010110");
+            form->RunButton->click();  // bred now, then paused after individual 1
+        }
+        watch.stop();
+        EXPECT_EQ(form->EA->Generation, 1);
+        EXPECT_EQ(Text(form->GenerationBox), "1");
+        EXPECT_EQ(Text(form->IndividualBox), "1");
+        EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+        Result& r = results[pausing];
+        r.maxFitness = form->MaxFitnessItem->Lines;
+        r.seed = platform::RandSeed();
+        for (int i = 1; i <= form->EA->Population.GetNumberOfIndividuals(); ++i) {
+            const auto& robot = dynamic_cast<const kesto::TRobot&>(form->EA->Population.GetVal(i));
+            for (int g = 1; g <= robot.Genome->GetNumberOfGenes(); ++g)
+                r.genes.push_back(robot.Genome->GetGene(g));
+        }
+    }
+    EXPECT_EQ(results[1].maxFitness, results[0].maxFitness);
+    EXPECT_EQ(results[1].genes, results[0].genes);
+    EXPECT_EQ(results[1].seed, results[0].seed);
+    EXPECT_EQ(results[0].maxFitness.size(), 2u);  // the opening line and one generation
+}
+
+// A close while a generation is bred ends the run at once, as a close does:
+// the summary, written then, holds the evaluated generation.
+TEST_F(Run, ACloseWhileAGenerationIsBredWritesTheSummaryAtOnce)
 {
     auto form = SmallForm();
-    form->PopulationSizeBox->setText("2000");
-    form->TournamentSizeBox->setText("2000");
-    form->MaximumSimulationTimeBox->setText("0.01");  // one step per individual
+    form->PopulationSizeBox->setText("300");
+    form->TournamentSizeBox->setText("300");
+    form->MaximumSimulationTimeBox->setText("0.01");
     form->show();
     form->InitializeButton->click();
     ASSERT_TRUE(boxes.empty()) << ErrorTexts();
-    // A tick count that moves a second at every reading: no message pass is
-    // throttled away, however fast the machine breeds.
     std::uint64_t now = 0;
     platform::SetTickClock([&now] { return now += 1000; });
     struct TicksBack {
         ~TicksBack() { platform::SetTickClock({}); }
     } ticksBack;
-    bool answeredWhileBreeding = false;
+    bool closedWhileBred = false;
+    int generationAtEnd = -1;
+    int passesAfterClose = 0;  // each a child bred after the close
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!form->EA || !form->PauseButton->isEnabled())
+        if (!form->EA)
             return;
-        // Every individual evaluated and none under evaluation: breeding.
-        if (form->EA->Generation == 0 && Text(form->IndividualBox) == "2000" && form->Simulation == nullptr) {
-            answeredWhileBreeding = true;
-            form->PauseButton->click();
-        } else if (form->EA->Generation > 0) {
-            form->PauseButton->click();  // too late, but the run ends
+        if (closedWhileBred)
+            ++passesAfterClose;
+        if (!closedWhileBred && Text(form->IndividualBox) == "300" && form->Simulation == nullptr) {
+            closedWhileBred = true;
+            form->close();
         }
+        generationAtEnd = form->EA->Generation;
     });
     watch.start(0);
     form->RunButton->click();
     watch.stop();
-    EXPECT_TRUE(answeredWhileBreeding);
-    EXPECT_EQ(form->EA->Generation, 1);
-    EXPECT_EQ(Text(form->GenerationBox), "1");
-    EXPECT_EQ(Text(form->IndividualBox), "2000");  // the new generation waits
-    EXPECT_EQ(Text(form->StatusBox), "Paused.");
-    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+    QCoreApplication::processEvents();  // the deferred close
+    EXPECT_TRUE(closedWhileBred);
+    EXPECT_EQ(generationAtEnd, 0);  // never bred
+    EXPECT_LE(passesAfterClose, 2);
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(boxes.size(), 1u);  // where the summary went
+    EXPECT_NE(boxes[0].text.find("RunResultSummary_"), std::string::npos) << ErrorTexts();
+    const std::string summary = ReadText(work + "/Run_" + Stamp() + "/RunResultSummary_" + Stamp() + ".txt");
+    EXPECT_NE(summary.find("MaxFitness = {\n{0,"), std::string::npos) << summary;
 }
 
 // From Initialize to End the run holds the set-up: its boxes and Browse

@@ -1,6 +1,7 @@
 // The run window: its states through a run, its refusals, close requests
 // during a run and the square 3D view.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 
 #include "platform/Clock.h"
 #include "platform/NumberText.h"
+#include "platform/Random.h"
 #include "simulation/DefaultRobot.h"
 #include "taviroapp/Experiment.h"
 #include "tests/taviroapp/TaviroTestSupport.h"
@@ -363,6 +365,77 @@ TEST_F(RunWindow, TheWindowAnswersWhileAGenerationIsBred)
     QTest::mouseClick(form->RunEAButton, Qt::LeftButton);
     EXPECT_GT(passesWhileBred, 0);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
+}
+
+// A close or a Pause pressed while a generation is bred abandons the breeding:
+// the evaluated generation and the generator stay as they were. A close ends
+// the run; after a Pause the generation waits (its best can be shown) and is
+// bred anew on Resume.
+TEST_F(RunWindow, CloseOrPauseWhileAGenerationIsBredActsAtOnce)
+{
+    for (const bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "Pause" : "close");
+        form = std::make_unique<TExperimentForm>();
+        SetUp();
+        QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
+        ASSERT_NE(form->EA, nullptr) << boxes.Texts();
+        std::uint64_t now = 0;
+        platform::SetTickClock([&now] { return now += 1000; });
+        struct TicksBack {
+            ~TicksBack() { platform::SetTickClock({}); }
+        } ticksBack;
+        std::uint32_t seedEvaluated = 0, seedWaiting = 0;
+        std::vector<double> fitnessEvaluated, fitnessWaiting;
+        int generationWaiting = -1, bred = 0;
+        auto fitness = [&] {
+            std::vector<double> f;
+            for (int i = 1; i <= form->EA->Population().GetNumberOfIndividuals(); ++i)
+                f.push_back(form->EA->Population().GetVal(i).Fitness);
+            return f;
+        };
+        QTimer press;
+        press.setSingleShot(true);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (pause)
+                QTest::mouseClick(form->PauseButton, Qt::LeftButton);
+            else
+                form->close();
+        });
+        QTimer waiting;
+        QObject::connect(&waiting, &QTimer::timeout, [&] {
+            if (!form->WaitingInPause() || generationWaiting >= 0)
+                return;
+            generationWaiting = form->EA->Generation();
+            seedWaiting = platform::RandSeed();
+            fitnessWaiting = fitness();
+            QTest::mouseClick(form->PauseButton, Qt::LeftButton);  // Resume
+        });
+        form->OnGenerationEvaluated = [&](const TEA&) {
+            if (bred > 0)
+                return;
+            seedEvaluated = platform::RandSeed();
+            fitnessEvaluated = fitness();
+            press.start(0);  // lands in the breeding's first message pass
+            waiting.start(0);
+        };
+        form->OnNewGeneration = [&](const TEA&) {
+            ++bred;
+            form->StopEAButton->click();
+        };
+        QTest::mouseClick(form->RunEAButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts();
+        if (pause) {
+            EXPECT_EQ(generationWaiting, 0);
+            EXPECT_EQ(seedWaiting, seedEvaluated);
+            EXPECT_EQ(fitnessWaiting, fitnessEvaluated);
+            EXPECT_EQ(bred, 1);  // bred anew after Resume
+        } else {
+            EXPECT_EQ(bred, 0);
+            EXPECT_FALSE(form->isVisible());
+        }
+        EXPECT_FALSE(form->Running());
+    }
 }
 
 TEST_F(RunWindow, ArenaFileBrokenAfterTheHandOver)
