@@ -1,7 +1,9 @@
 #include "kestodemo/Main.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include "kestodemo/About.h"
@@ -66,6 +68,21 @@ void TMainForm::FormResize()
     NameLabel->move(int(platform::Trunc((width() - NameLabel->width()) / 2.0)), NameLabel->y());
 }
 
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // A quit, a session's end or a close of this window never drops a run:
+    // the evolution window's close writes its summary and says where.
+    QPointer<TOstraEvolutionForm> evolution = findChild<TOstraEvolutionForm*>(QString(), Qt::FindDirectChildrenOnly);
+    if (evolution && evolution->isVisible()) {
+        evolution->close();
+        if (evolution && evolution->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
+}
+
 void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::Evolution1Click()
@@ -73,6 +90,10 @@ void TMainForm::Evolution1Click()
     TOstraEvolutionForm form(this);
     form.InitializeForm();
     form.exec();
+    // The application left its loops without closing the window (an exit):
+    // the run still ends as a close ends it.
+    if (form.isVisible() || form.EA)
+        form.done(QDialog::Rejected);
 }
 
 void TMainForm::About1Click()

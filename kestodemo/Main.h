@@ -33,6 +33,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // An open evolution window closes first, through its own close; while it
+    // stays open (a run pausing, a summary it could not write) so does this one.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace kestodemo

@@ -157,6 +157,7 @@ TOstraEvolutionForm::TOstraEvolutionForm(QWidget* owner) : QDialog(owner)
     setWindowTitle("Evolution of behavioral organizer for a simple exploration robot, using the Kesto method");
     SetDesignedFont(*this);
     BuildControls();
+    BuildViewer();
     resize(DesignedWidth, DesignedHeight);
     if (const QScreen* screen = (owner ? owner->screen() : QGuiApplication::primaryScreen())) {
         const QRect area = screen->availableGeometry();

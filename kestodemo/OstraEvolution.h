@@ -155,6 +155,8 @@ private:
     void DeferCloseForRun();
     // The replay's steps; the caller restores the window whatever happens.
     void Replay();
+    // The 3D view, made with the window.
+    void BuildViewer();
     void PrepareViewer();
     bool StartRecordingIfAsked();
     // Adds the video's frames up to `frames`, the first a new picture, the

@@ -87,13 +87,18 @@ void TOstraEvolutionForm::InspectButtonClick()
         platform::ShowCurrentException(error);
 }
 
+void TOstraEvolutionForm::BuildViewer()
+{
+    // Before the window is first shown: Qt rebuilds a shown window that an
+    // OpenGL view joins, and the rebuilt window is no longer modal, so the
+    // main window would take input again and could end the program.
+    Viewer = std::make_unique<kesto::TSimulation3DViewer>(WorldViewPanel);
+    Viewer->SetBackgroundColor(128, 128, 128);
+    Viewer->CameraTarget->Position.SetPoint(0, 0, -2);
+}
+
 void TOstraEvolutionForm::PrepareViewer()
 {
-    if (!Viewer) {
-        Viewer = std::make_unique<kesto::TSimulation3DViewer>(WorldViewPanel);
-        Viewer->SetBackgroundColor(128, 128, 128);
-        Viewer->CameraTarget->Position.SetPoint(0, 0, -2);
-    }
     // The arena loaded at the latest initialisation; the view was detached
     // from the one before.
     if (!ViewerShowsArena) {
