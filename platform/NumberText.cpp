@@ -397,6 +397,15 @@ std::string FloatToStrExactF(double value, char separator)
     return text;
 }
 
+std::string FormatWhole(std::string_view format, double value)
+{
+    std::string text = Format(format, value);
+    double shown = 0;
+    if (!TryStrToFloat(text, shown) || shown != value)
+        text = FloatToStrExact(value);
+    return text;
+}
+
 std::string IntToStr(long long value) { return std::to_string(value); }
 
 namespace {

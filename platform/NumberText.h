@@ -85,6 +85,11 @@ std::string FloatToStrExactF(double value, char separator);
 inline std::string FloatToStrExact(double value) { return FloatToStrExactF(value, DecimalSeparator()); }
 inline std::string FloatToStrExactInvariant(double value) { return FloatToStrExactF(value, '.'); }
 
+// The number in its designed format where that reads back as the number
+// itself; otherwise the shortest text that does (FloatToStrExact): "%.3f"
+// shows 0.8 as "0.800" but 0.0001 as "0.0001", never "0.000".
+std::string FormatWhole(std::string_view format, double value);
+
 std::string IntToStr(long long value);
 
 // Rounds to the nearest integer, halves to even. Raises on a value that is not

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Exceptions.h"
+#include "platform/NumberBoxes.h"
 #include "platform/NumberText.h"
 
 namespace plendor {
@@ -70,7 +71,7 @@ template <class T, class F>
 T Read(const QLineEdit* box, const std::string& caption, F convert)
 {
     try {
-        return convert(box->text().toStdString());
+        return convert(*box);
     } catch (const platform::EConvertError& e) {
         throw platform::EConvertError(caption + ": " + e.what() + ".");
     }
@@ -80,12 +81,12 @@ T Read(const QLineEdit* box, const std::string& caption, F convert)
 
 int ReadInt(const QLineEdit* box, const std::string& caption)
 {
-    return Read<int>(box, caption, [](const std::string& t) { return platform::StrToInt(t); });
+    return Read<int>(box, caption, [](const QLineEdit& b) { return platform::StrToInt(b.text().toStdString()); });
 }
 
 double ReadFloat(const QLineEdit* box, const std::string& caption)
 {
-    return Read<double>(box, caption, [](const std::string& t) { return platform::StrToFloat(t); });
+    return Read<double>(box, caption, [](const QLineEdit& b) { return platform::BoxFloat(b); });
 }
 
 QGroupBox* NewGroup(const char* name, const QString& caption, QWidget* parent)

@@ -42,7 +42,8 @@ private:
 void SetBoxEnabled(QLineEdit* box, bool enabled);
 
 // The box's text as a number; a text that is not one raises EConvertError
-// naming the box by its caption.
+// naming the box by its caption. A box showing a stored number
+// (platform::ShowFloat) gives it back exactly while its text is unchanged.
 int ReadInt(const QLineEdit* box, const std::string& caption);
 double ReadFloat(const QLineEdit* box, const std::string& caption);
 

@@ -10,19 +10,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "optimizer/FunctionOptimizationAgent.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberBoxes.h"
 #include "platform/NumberText.h"
 
 namespace plendor {
 
 namespace {
-
-QString Fixed3(double v) { return Q(platform::Format("%5.3f", v)); }
 
 struct TProbability {
     const char* Caption;
@@ -139,6 +140,11 @@ TEASetupForm::TEASetupForm(QWidget* parent) : QDialog(parent)
     mutLayout->addRow(NewLabel("Label11", "Creep rate:", mutGroup), CreepRateBox);
     for (QLineEdit* box : {PFullRangeBox, PCreepBox, CreepRateBox})
         SetBoxEnabled(box, false);
+    // Room for a probability with nine decimals (0.123456789), so a stored one
+    // the designed three decimals would round shows whole.
+    const QString widestProbability = Q(platform::Format("%.9f", 0.0));
+    for (QLineEdit* box : {PTourBox, PTunnelBox, PCrossBox, PMutBox, PFullRangeBox, PCreepBox, CreepRateBox})
+        box->setFixedWidth(std::max(box->minimumWidth(), platform::WidthFor(*box, widestProbability)));
     for (QLineEdit* box :
          {PopSizeBox, GenesPerVariableBox, TournamentSizeBox, PTourBox, NSubPopBox, PTunnelBox, PCrossBox, PMutBox})
         SetBoxEnabled(box, true);
@@ -191,23 +197,23 @@ void TEASetupForm::LoadControls()
     EncodingRadioGroup->SetItemIndex(p.Encoding);
     GenesPerVariableBox->setText(QString::number(p.GenesPerVariable));
     NSubPopBox->setText(QString::number(p.NumberOfSubpopulations));
-    PTunnelBox->setText(Fixed3(p.TunnelingProbability));
+    platform::ShowFloat(*PTunnelBox, p.TunnelingProbability, "%5.3f");
     SelectionSchemeRadioGroup->SetItemIndex(p.SelectionScheme);
     TournamentSizeBox->setText(QString::number(p.TournamentSize));
-    PTourBox->setText(Fixed3(p.TournamentSelectionProbability));
+    platform::ShowFloat(*PTourBox, p.TournamentSelectionProbability, "%5.3f");
     RouletteWheelSelectionRadioGroup->SetItemIndex(p.UseFitnessRanking ? 1 : 0);
     const bool tournament = SelectionSchemeRadioGroup->ItemIndex() == 0;
     TournamentSelectionGroupBox->setVisible(tournament);
     RouletteWheelSelectionRadioGroup->setVisible(!tournament);
     ElitismCheckBox->setChecked(p.UseElitism);
     ReplacementSchemeRadioGroup->SetItemIndex(p.ReplacementScheme);
-    PCrossBox->setText(Fixed3(p.CrossoverProbability));
+    platform::ShowFloat(*PCrossBox, p.CrossoverProbability, "%5.3f");
     CrossoverSchemeRadioGroup->SetItemIndex(p.CrossoverStyle);
-    PMutBox->setText(Fixed3(p.MutationRate));
-    PFullRangeBox->setText(Fixed3(1.0 - p.CreepProbability));
-    PCreepBox->setText(Fixed3(p.CreepProbability));
+    platform::ShowFloat(*PMutBox, p.MutationRate, "%5.3f");
+    platform::ShowFloat(*PFullRangeBox, 1.0 - p.CreepProbability, "%5.3f");
+    platform::ShowFloat(*PCreepBox, p.CreepProbability, "%5.3f");
     CreepMethodRadioGroup->SetItemIndex(p.CreepStyle);
-    CreepRateBox->setText(Fixed3(p.CreepRate));
+    platform::ShowFloat(*CreepRateBox, p.CreepRate, "%5.3f");
 }
 
 void TEASetupForm::ApplyButtonClick()
@@ -272,6 +278,14 @@ void TEASetupForm::ApplyButtonClick()
                 "fitness ranking!");
     }
     *EAParameters = p;
+    // The boxes' texts now stand for what was stored: a later Apply reads only
+    // the boxes edited since.
+    const std::pair<QLineEdit*, double> stored[] = {
+        {PTunnelBox, p.TunnelingProbability}, {PTourBox, p.TournamentSelectionProbability},
+        {PCrossBox, p.CrossoverProbability},  {PMutBox, p.MutationRate},
+        {PCreepBox, p.CreepProbability},      {CreepRateBox, p.CreepRate}};
+    for (const auto& [box, value] : stored)
+        platform::RememberValue(*box, value);
 }
 
 void TEASetupForm::ResetButtonClick()

@@ -300,8 +300,8 @@ void TObjectiveFunctionSetupForm::InitializeForm(std::unique_ptr<TMathematicalFu
 std::string TObjectiveFunctionSetupForm::Caption(const TMathematicalFunction& function) const
 {
     if (const auto* psi = dynamic_cast<const TPsi*>(&function))
-        return S(FunctionSelectionComboBox->itemText(0))
-            + platform::Format(", Order %d, Alpha %.3f, Beta %.3f", psi->Order(), psi->Alpha(), psi->Beta());
+        return S(FunctionSelectionComboBox->itemText(0)) + platform::Format(", Order %d", psi->Order()) + ", Alpha "
+            + platform::FormatWhole("%.3f", psi->Alpha()) + ", Beta " + platform::FormatWhole("%.3f", psi->Beta());
     if (const auto* polynomial = dynamic_cast<const TPolynomial*>(&function))
         return polynomial->Text;
     return "NONE";

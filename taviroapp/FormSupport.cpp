@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QVariant>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,53 +22,10 @@ QFont FormFont()
     return font;
 }
 
-namespace {
-
-// Where a box keeps the stored value it shows, and the text it showed it with.
-constexpr const char* StoredValueProperty = "taviroStoredValue";
-constexpr const char* StoredTextProperty = "taviroStoredText";
-
-// Left and right of the text: the frame and two pixels of margin each.
-int TextMargins(const QLineEdit& box)
-{
-    return 2 * box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) + 4;
-}
-
-}  // namespace
-
-void ShowFloat(QLineEdit& box, double value, std::string_view format)
-{
-    QString text = ToQ(platform::Format(format, value));
-    double shown = 0;
-    if (!platform::TryStrToFloat(FromQ(text), shown) || shown != value) {
-        const QString whole = ToQ(platform::FloatToStrExact(value));
-        if (TextFits(box, whole))
-            text = whole;
-    }
-    box.setText(text);
-    RememberValue(box, value);
-}
-
-void RememberValue(QLineEdit& box, double value)
-{
-    box.setProperty(StoredValueProperty, value);
-    box.setProperty(StoredTextProperty, box.text());
-}
-
-std::optional<double> UnchangedValue(const QLineEdit& box)
-{
-    const QVariant value = box.property(StoredValueProperty);
-    if (!value.isValid() || box.property(StoredTextProperty).toString() != box.text())
-        return std::nullopt;
-    return value.toDouble();
-}
-
 double ReadFloat(const QLineEdit& box, const std::string& field)
 {
-    if (const std::optional<double> stored = UnchangedValue(box))
-        return *stored;
     try {
-        return platform::StrToFloat(FromQ(box.text()));
+        return platform::BoxFloat(box);
     } catch (const platform::EConvertError& e) {
         throw platform::EConvertError(field + ": " + e.what());
     }
@@ -85,14 +40,9 @@ int ReadInt(const QLineEdit& box, const std::string& field)
     }
 }
 
-bool TextFits(const QLineEdit& box, const QString& text)
-{
-    return box.fontMetrics().horizontalAdvance(text) <= box.width() - TextMargins(box);
-}
-
 void WidenFor(QLineEdit& box, const QString& text)
 {
-    box.resize(std::max(box.width(), box.fontMetrics().horizontalAdvance(text) + TextMargins(box)), box.height());
+    box.resize(std::max(box.width(), platform::WidthFor(box, text)), box.height());
 }
 
 bool IsExistingFile(const std::string& fileName)

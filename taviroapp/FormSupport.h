@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/NumberBoxes.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,16 +28,11 @@ QFont FormFont();
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 inline std::string FromQ(const QString& text) { return text.toStdString(); }
 
-// Shows a stored number in its designed format. Where that format would show
-// another number (0.004 as "0.00") and the box has room for the number whole,
-// the whole number instead. The box remembers the number: while its text stays
-// the one shown, the box gives the number back exactly (ReadFloat).
-void ShowFloat(QLineEdit& box, double value, std::string_view format);
-// The box's current text stands for this stored value (in whatever unit the
-// caller reads it in) until the text changes.
-void RememberValue(QLineEdit& box, double value);
-// The remembered value while the text is the one it was shown with.
-std::optional<double> UnchangedValue(const QLineEdit& box);
+// Stored numbers shown in boxes and given back exactly while unedited, as in
+// every program's dialogs.
+using platform::RememberValue;
+using platform::ShowFloat;
+using platform::UnchangedValue;
 
 // The number in an edit box: the stored one while the person has not changed
 // its text, else the typed one; a bad text raises platform::EConvertError that
@@ -43,8 +40,6 @@ std::optional<double> UnchangedValue(const QLineEdit& box);
 double ReadFloat(const QLineEdit& box, const std::string& field);
 int ReadInt(const QLineEdit& box, const std::string& field);
 
-// The text is shown whole between the box's frame and its margins.
-bool TextFits(const QLineEdit& box, const QString& text);
 // Widens the box, where needed, to show the text whole.
 void WidenFor(QLineEdit& box, const QString& text);
 

@@ -265,6 +265,31 @@ TEST(Assert, RaisesWithLocation)
     }
 }
 
+// The designed format where it shows the number itself, else the number whole.
+TEST(FormatWhole, DesignedWhereTrueElseWhole)
+{
+    SeparatorScope comma(',');
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%.3f", 0.8, "0,800"},
+        {"%.3f", 0.005, "0,005"},
+        {"%.3f", 20.0, "20,000"},
+        {"%.3f", 0.0001, "0,0001"},
+        {"%.3f", 0.123456789, "0,123456789"},
+        {"%5.3f", -0.0005, "-0,0005"},
+        {"%.3f", 1.0 / 3, "0,3333333333333333"},
+        {"%.3e", 1.25e-4, "1,250E-004"},
+        {"%.3e", 1.2345e-4, "0,00012345"},
+        {"%.1f", 0.0, "0,0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatWhole(c.format, c.value), c.text) << c.format << " " << c.value;
+}
+
 // A refused value is named so that it reads back as itself, never as the bound
 // beside it; where 15 digits suffice the text is the general format's.
 TEST(FloatToStrExact, ReadsBackExactly)

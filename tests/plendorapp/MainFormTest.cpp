@@ -137,7 +137,7 @@ TEST_F(MainForm, ObjectiveWindowOpensWithTheCurrentFunction)
         {"Psi set with many digits", set(0, "", "2", "0.123456789012345678", "20.0", "-1.000", "1.000")},
         {"Psi shown with many digits",
          shows({0, "", "2", "0.12345678901234568", "20.0", "-1.000", "1.000",
-                "Psi(x1,x2,...,xn), Order 2, Alpha 0.123, Beta 20.000", 2})},
+                "Psi(x1,x2,...,xn), Order 2, Alpha 0.12345678901234568, Beta 20.000", 2})},
     };
     for (const Visit& v : visits) {
         SCOPED_TRACE(v.name);

@@ -97,6 +97,54 @@ TEST_F(ObjectiveForm, OpensWithPsiOfOrderTenPlotted)
     EXPECT_EQ(f->MaxRange, 1.0);
 }
 
+// The caption shows Psi's parameters in the designed "%.3f" where that reads
+// back as the value, otherwise whole; a window reopened on the function and
+// set again after another box was edited keeps every value exactly.
+TEST_F(ObjectiveForm, PsiParametersAreShownWholeAndKept)
+{
+    struct Case {
+        double alpha;
+        double beta;
+        double minimum;
+        double maximum;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {0.1, 20.0, -1.0, 1.0, "Alpha 0.100, Beta 20.000"},
+        {0.0001, 20.0, -1.0, 1.0, "Alpha 0.0001, Beta 20.000"},
+        {0.0004, 20.123456789, -0.123456789, 0.0004, "Alpha 0.0004, Beta 20.123456789"},
+        {1.0 / 3, -0.0005, -1e-9, 2.5, "Alpha 0.3333333333333333, Beta -0.0005"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        BoxCatcher caught;
+        auto psi = std::make_unique<TPsi>();
+        psi->SetParameters(10, c.alpha, c.beta);
+        psi->SetRange(c.minimum, c.maximum);
+        TObjectiveFunctionSetupForm f;
+        f.show();
+        f.InitializeForm(std::move(psi));
+        const std::string caption = std::string("Psi(x1,x2,...,xn), Order 10, ") + c.caption;
+        EXPECT_EQ(Text(f.CurrentFunctionLabel), caption);
+        f.OrderBox->setText("5");
+        f.ApplyButton->click();
+        EXPECT_TRUE(caught.Boxes.empty()) << caught.Last();
+        const auto* set = dynamic_cast<const TPsi*>(f.ObjectiveFunction.get());
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->Order(), 5);
+        EXPECT_EQ(set->Alpha(), c.alpha);
+        EXPECT_EQ(set->Beta(), c.beta);
+        EXPECT_EQ(set->MinRange, c.minimum);
+        EXPECT_EQ(set->MaxRange, c.maximum);
+        EXPECT_EQ(Text(f.CurrentFunctionLabel), std::string("Psi(x1,x2,...,xn), Order 5, ") + c.caption);
+    }
+    // Typed parameters are shown as typed.
+    form.AlphaBox->setText("0.0001");
+    form.BetaBox->setText("7.0625");
+    form.ApplyButton->click();
+    EXPECT_EQ(Text(form.CurrentFunctionLabel), "Psi(x1,x2,...,xn), Order 10, Alpha 0.0001, Beta 7.0625");
+}
+
 // A constant typed for a variable that stays a constant keeps its value when
 // A or B changes; a variable that was A or B starts at 0.0.
 TEST_F(ObjectiveForm, ChoosingAOrBKeepsTheTypedConstants)

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 #include <functional>
@@ -277,6 +278,125 @@ TEST_F(SettingsForm, ApplyWithOneBadBoxWritesNothing)
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(Text(f.*c.box), c.text);
     }
+}
+
+// Whether the box shows its whole text between its frame and margins.
+bool ShowsWhole(const QLineEdit& box)
+{
+    const int margins = 2 * box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box) + 4;
+    return box.fontMetrics().horizontalAdvance(box.text()) <= box.width() - margins;
+}
+
+// A stored value and what its box shows: the designed "%5.3f" where that
+// reads back as the value.
+struct StoredValue {
+    const char* name;
+    double TEAParameters::*field;
+    QLineEdit* TEASetupForm::*box;
+    double value;
+    const char* shown;
+};
+
+// clang-format off
+const StoredValue StoredValues[] = {
+    {"mutation rate 0.0004",           &TEAParameters::MutationRate,                   &TEASetupForm::PMutBox,      0.0004,      "0.0004"},
+    {"mutation rate 0.123456789",      &TEAParameters::MutationRate,                   &TEASetupForm::PMutBox,      0.123456789, "0.123456789"},
+    {"mutation rate 0.005",            &TEAParameters::MutationRate,                   &TEASetupForm::PMutBox,      0.005,       "0.005"},
+    {"crossover 0.0004",               &TEAParameters::CrossoverProbability,           &TEASetupForm::PCrossBox,    0.0004,      "0.0004"},
+    {"crossover 0.123456789",          &TEAParameters::CrossoverProbability,           &TEASetupForm::PCrossBox,    0.123456789, "0.123456789"},
+    {"crossover 0.8",                  &TEAParameters::CrossoverProbability,           &TEASetupForm::PCrossBox,    0.8,         "0.800"},
+    {"winner selection 0.00125",       &TEAParameters::TournamentSelectionProbability, &TEASetupForm::PTourBox,     0.00125,     "0.00125"},
+    {"winner selection 0.123456789",   &TEAParameters::TournamentSelectionProbability, &TEASetupForm::PTourBox,     0.123456789, "0.123456789"},
+    // Too long to show whole: rounded, and still kept.
+    {"winner selection 1/3",           &TEAParameters::TournamentSelectionProbability, &TEASetupForm::PTourBox,     1.0 / 3,     "0.333"},
+    {"creep probability 0.0625",       &TEAParameters::CreepProbability,               &TEASetupForm::PCreepBox,    0.0625,      "0.0625"},
+    {"creep probability 0.123456789",  &TEAParameters::CreepProbability,               &TEASetupForm::PCreepBox,    0.123456789, "0.123456789"},
+    {"creep rate 0.00125",             &TEAParameters::CreepRate,                      &TEASetupForm::CreepRateBox, 0.00125,     "0.00125"},
+    {"creep rate 0.123456789",         &TEAParameters::CreepRate,                      &TEASetupForm::CreepRateBox, 0.123456789, "0.123456789"},
+    {"tunnelling 0.0004",              &TEAParameters::TunnelingProbability,           &TEASetupForm::PTunnelBox,   0.0004,      "0.0004"},
+};
+// clang-format on
+
+// Reopened, and applied after another box was edited: every box the person
+// did not edit keeps its stored value exactly, shown whole where the designed
+// format would show another number.
+TEST_F(SettingsForm, UneditedBoxesKeepTheirStoredValues)
+{
+    for (const int encoding : {0, 1}) {
+        for (const StoredValue& c : StoredValues) {
+            SCOPED_TRACE(std::string(c.name) + (encoding ? ", real-number" : ", binary"));
+            TEAParameters p;
+            p.Encoding = encoding;
+            p.*c.field = c.value;
+            const TEAParameters stored = p;
+            TEASetupForm f;
+            f.SetEAParameters(&p);
+            f.show();
+            QApplication::processEvents();
+            QLineEdit& box = *(f.*c.box);
+            EXPECT_EQ(Text(&box), c.shown);
+            if (box.isVisible())
+                EXPECT_TRUE(ShowsWhole(box)) << box.width();
+            f.PopSizeBox->setText("50");
+            QTest::mouseClick(f.ApplyButton, Qt::LeftButton);
+            EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+            EXPECT_EQ(p.PopulationSize, 50);
+            EXPECT_EQ(p.MutationRate, stored.MutationRate);
+            EXPECT_EQ(p.CrossoverProbability, stored.CrossoverProbability);
+            EXPECT_EQ(p.TournamentSelectionProbability, stored.TournamentSelectionProbability);
+            EXPECT_EQ(p.CreepProbability, stored.CreepProbability);
+            EXPECT_EQ(p.CreepRate, stored.CreepRate);
+            EXPECT_EQ(p.TunnelingProbability, stored.TunnelingProbability);
+            EXPECT_EQ(Text(&box), c.shown);
+            // A second Apply keeps them too.
+            f.ApplyButton->click();
+            EXPECT_EQ(p.*c.field, c.value);
+        }
+    }
+}
+
+// The full-range box shows the complement of the creep probability whole too.
+TEST_F(SettingsForm, FullRangeShowsTheComplementWhole)
+{
+    // clang-format off
+    const struct { double creep; const char* fullRange; } cases[] = {
+        {0.25, "0.750"}, {0.0625, "0.9375"}, {0.0004, "0.9996"}, {0.123456789, "0.876543211"}};
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fullRange);
+        TEAParameters p;
+        p.Encoding = 1;
+        p.CreepProbability = c.creep;
+        TEASetupForm f;
+        f.SetEAParameters(&p);
+        f.show();
+        EXPECT_EQ(Text(f.PFullRangeBox), c.fullRange);
+        f.ApplyButton->click();
+        EXPECT_EQ(p.CreepProbability, c.creep);
+    }
+}
+
+// An edited box is read as typed: one that held a value shown whole, one that
+// showed a value rounded for want of room, and one given back the text it
+// showed before an Apply stored another value.
+TEST_F(SettingsForm, EditedBoxesAreReadAsTyped)
+{
+    params.MutationRate = 0.0004;
+    params.CrossoverProbability = 1.0 / 3;
+    form.LoadControls();
+    QApplication::processEvents();
+    ASSERT_EQ(Text(form.PCrossBox), "0.333");
+    form.PMutBox->selectAll();
+    QTest::keyClicks(form.PMutBox, "0.0005");
+    form.PCrossBox->setText("0.3");
+    form.ApplyButton->click();
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Last();
+    EXPECT_EQ(params.MutationRate, 0.0005);
+    EXPECT_EQ(params.CrossoverProbability, 0.3);
+
+    form.PCrossBox->setText("0.333");  // the text first shown, now typed
+    form.ApplyButton->click();
+    EXPECT_EQ(params.CrossoverProbability, 0.333);
 }
 
 TEST_F(SettingsForm, ResetWritesTheDefaultsAtOnce)
