@@ -17,6 +17,8 @@ void Load(const std::uint8_t* data, std::size_t size, const char* name, Decode d
         Expect(static_cast<unsigned long long>(image.width()) * static_cast<unsigned long long>(image.height())
                    <= scene3d::kMaxTexturePixels,
                "a decoded picture within the texture limit");
+        Expect(image.width() <= scene3d::kMaxTextureEdge && image.height() <= scene3d::kMaxTextureEdge,
+               "a decoded picture within the texture edge");
         scene3d::TGLPicture picture;
         picture.Assign(image);
     } catch (const scene3d::EInvalidGraphic&) {

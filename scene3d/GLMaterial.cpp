@@ -1,5 +1,9 @@
 #include "scene3d/GLMaterial.h"
 
+#include <string>
+
+#include "scene3d/GLErrors.h"
+
 namespace scene3d {
 
 TColorVector ColorFromWinColor(unsigned int c)
@@ -47,7 +51,11 @@ void TGLPicture::Assign(const QImage& image)
         Clear();
         return;
     }
-    Image_ = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGBA8888));
+    QImage converted = image.convertToFormat(QImage::Format_RGBA8888);
+    if (converted.isNull())
+        throw EInvalidGraphic("Not enough memory for a picture of " + std::to_string(image.width()) + " x "
+                              + std::to_string(image.height()) + " pixels");
+    Image_ = std::make_shared<const QImage>(std::move(converted));
     if (Owner_)
         Owner_->NotifyChange(TGLChange::Appearance);
 }

@@ -40,11 +40,15 @@ private:
 class TGLPicture {
 public:
     // Loads by file extension: ".bmp" (Windows bitmap), ".jpg" and ".jpeg" (JPEG,
-    // decoded with libjpeg). Raises ETexture "Could not open file: <name>" when
-    // the file cannot be opened, EInvalidGraphic "Unknown picture file extension
-    // (.<ext>)" for any other extension, and EInvalidGraphic when the contents
-    // are malformed. On failure the picture keeps what it held.
+    // decoded with libjpeg), scaled down to kMaxTextureEdge. Raises ETexture
+    // "Could not open file: <name>" when the file cannot be opened,
+    // EInvalidGraphic "Unknown picture file extension (.<ext>)" for any other
+    // extension, and EInvalidGraphic naming the file when the contents are
+    // malformed or there is no memory for them. On failure the picture keeps
+    // what it held.
     void LoadFromFile(const std::string& fileName);
+    // Takes the image at its size; a null image clears the picture. Raises
+    // EInvalidGraphic, keeping what it held, when there is no memory for it.
     void Assign(const QImage& image);
     // Takes the other picture's decoded image (shared, not copied) and file name.
     void Share(const TGLPicture& other);
@@ -66,12 +70,19 @@ private:
     std::string FileName_;
 };
 
-// The most pixels a texture may have (64 MiB as RGBA, 4096 x 4096): more than a
-// scene of this size needs, and what most OpenGL drivers still take. A picture
-// file claiming more is refused before anything is allocated for it.
+// The most pixels a picture file may have (4096 x 4096): a file claiming more is
+// refused before anything is allocated for it, so no header makes decoding
+// take long.
 inline constexpr unsigned long long kMaxTexturePixels = 4096ull * 4096ull;
 
-// Decoders, also used directly by tests: raise as LoadFromFile does.
+// The longest edge of a decoded picture: a larger one is scaled down as it is
+// decoded (a JPEG by libjpeg's DCT scaling, so its full size is never held).
+// The view is a part of a window, at most about a screen across, where a
+// texture covers a floor, a wall or a can: more pixels show no more. It is the
+// least texture size OpenGL 3 asks of every driver, and 4 MiB as RGBA.
+inline constexpr int kMaxTextureEdge = 1024;
+
+// Decoders, also used directly by tests: scale and raise as LoadFromFile does.
 QImage LoadBitmapFile(const std::string& fileName);
 QImage LoadJpegFile(const std::string& fileName);
 // The same for a file's contents already in memory; fileName only names it in errors.

@@ -1,16 +1,21 @@
 // Picture loading by file extension: Windows bitmaps through Qt's reader, JPEG
 // through libjpeg with an error manager that returns control to us, so a
-// malformed file raises an error instead of ending the program.
+// malformed file raises an error instead of ending the program. Every picture
+// is fitted to the texture edge as it is decoded, and every allocation on the
+// way is checked: a picture is whole or an error, never silently empty.
 #include "scene3d/GLMaterial.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include <jerror.h>
@@ -156,6 +161,16 @@ bool DecodeJpegData(const unsigned char* data, unsigned long size, QImage& out, 
         PixelCountFault(cinfo.image_width, cinfo.image_height, fault);
         JpegFail(reinterpret_cast<j_common_ptr>(&cinfo), fault);
     }
+    // A larger picture is decoded at the smallest eighth of its size that still
+    // reaches the texture edge, so its full size is never allocated.
+    const unsigned long long edge = std::max(cinfo.image_width, cinfo.image_height);
+    if (edge > (unsigned long long)kMaxTextureEdge) {
+        unsigned eighths = 1;
+        while (eighths < 8 && (edge * eighths + 7) / 8 < (unsigned long long)kMaxTextureEdge)
+            ++eighths;
+        cinfo.scale_num = eighths;
+        cinfo.scale_denom = 8;
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != 3)
@@ -228,20 +243,49 @@ bool ReadBitmapLayout(const unsigned char* data, std::size_t size, BitmapLayout&
     return true;
 }
 
-}  // namespace
+std::string NoMemory(const std::string& fileName) { return "Not enough memory for the picture " + fileName; }
 
-QImage DecodeJpeg(const unsigned char* data, std::size_t size, const std::string& fileName)
+// The picture with its longer edge cut to the texture edge, the other in
+// proportion; one within the edge comes back as it is, pixel for pixel.
+QImage FittedToTextureEdge(const QImage& image, const std::string& fileName)
 {
-    if (size == 0)
-        throw EInvalidGraphic("JPEG error in " + fileName + ": the file is empty");
-    QImage image;
-    char message[JMSG_LENGTH_MAX] = {};
-    if (!DecodeJpegData(data, (unsigned long)size, image, message))
-        throw EInvalidGraphic("JPEG error in " + fileName + ": " + message);
-    return image;
+    const long long width = image.width(), height = image.height();
+    const long long longer = std::max(width, height);
+    if (longer <= kMaxTextureEdge)
+        return image;
+    const auto scaled = [&](long long side) {
+        return int(std::max(1LL, (side * kMaxTextureEdge * 2 + longer) / (longer * 2)));
+    };
+    QImage fitted = image.scaled(scaled(width), scaled(height), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (fitted.isNull())
+        throw EInvalidGraphic(NoMemory(fileName));
+    return fitted;
 }
 
-QImage DecodeBitmap(const unsigned char* data, std::size_t size, const std::string& fileName)
+// What every picture becomes: RGBA, 8 bits a channel.
+QImage ToTextureFormat(const QImage& image, const std::string& fileName)
+{
+    QImage converted = image.convertToFormat(QImage::Format_RGBA8888);
+    if (converted.isNull())
+        throw EInvalidGraphic(NoMemory(fileName));
+    return converted;
+}
+
+// A failed allocation of the C++ library's is a picture that cannot be loaded
+// like any other.
+template <class F>
+auto GuardMemory(const std::string& fileName, F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        throw EInvalidGraphic(NoMemory(fileName));
+    }
+}
+
+// Qt's reader with what it lacks: the header's promises checked first, the
+// picture fitted to the texture edge after.
+QImage DecodeBitmapData(const unsigned char* data, std::size_t size, const std::string& fileName)
 {
     const std::string invalid = "Bitmap image is not valid: " + fileName;
     BitmapLayout layout;
@@ -270,19 +314,43 @@ QImage DecodeBitmap(const unsigned char* data, std::size_t size, const std::stri
         PixelCountFault((unsigned long long)image.width(), (unsigned long long)image.height(), fault);
         throw EInvalidGraphic(invalid + " (" + fault + ")");
     }
-    return image;
+    return FittedToTextureEdge(image, fileName);
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const unsigned char* data, std::size_t size, const std::string& fileName)
+{
+    if (size == 0)
+        throw EInvalidGraphic("JPEG error in " + fileName + ": the file is empty");
+    return GuardMemory(fileName, [&] {
+        QImage image;
+        char message[JMSG_LENGTH_MAX] = {};
+        if (!DecodeJpegData(data, (unsigned long)size, image, message))
+            throw EInvalidGraphic("JPEG error in " + fileName + ": " + message);
+        return FittedToTextureEdge(image, fileName);
+    });
+}
+
+QImage DecodeBitmap(const unsigned char* data, std::size_t size, const std::string& fileName)
+{
+    return GuardMemory(fileName, [&] { return DecodeBitmapData(data, size, fileName); });
 }
 
 QImage LoadJpegFile(const std::string& fileName)
 {
-    const std::vector<unsigned char> bytes = ReadWholeFile(fileName);
-    return DecodeJpeg(bytes.data(), bytes.size(), fileName);
+    return GuardMemory(fileName, [&] {
+        const std::vector<unsigned char> bytes = ReadWholeFile(fileName);
+        return DecodeJpeg(bytes.data(), bytes.size(), fileName);
+    });
 }
 
 QImage LoadBitmapFile(const std::string& fileName)
 {
-    const std::vector<unsigned char> bytes = ReadWholeFile(fileName);
-    return DecodeBitmap(bytes.data(), bytes.size(), fileName);
+    return GuardMemory(fileName, [&] {
+        const std::vector<unsigned char> bytes = ReadWholeFile(fileName);
+        return DecodeBitmap(bytes.data(), bytes.size(), fileName);
+    });
 }
 
 void TGLPicture::LoadFromFile(const std::string& fileName)
@@ -290,15 +358,18 @@ void TGLPicture::LoadFromFile(const std::string& fileName)
     CheckOpenable(fileName);
     const std::string ext = ExtensionOf(fileName);
     const std::string lower = Lowered(ext);
-    QImage image;
-    if (lower == "bmp")
-        image = LoadBitmapFile(fileName);
-    else if (lower == "jpg" || lower == "jpeg")
-        image = LoadJpegFile(fileName);
-    else
+    const bool bitmap = lower == "bmp";
+    if (!bitmap && lower != "jpg" && lower != "jpeg")
         throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
-    Assign(image);
+    std::shared_ptr<const QImage> image;
+    GuardMemory(fileName, [&] {
+        const QImage decoded = bitmap ? LoadBitmapFile(fileName) : LoadJpegFile(fileName);
+        image = std::make_shared<const QImage>(ToTextureFormat(decoded, fileName));
+    });
+    Image_ = std::move(image);
     FileName_ = fileName;
+    if (Owner_)
+        Owner_->NotifyChange(TGLChange::Appearance);
 }
 
 }  // namespace scene3d

@@ -381,12 +381,14 @@ bool TGLRenderer::BindPicture(const TGLPicture& picture)
     if (it == Textures_.end()) {
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        // A loaded picture is RGBA and within every driver's size already, and is
+        // uploaded as it is; anything else is converted first.
         QImage upload = image->convertToFormat(QImage::Format_RGBA8888);
-        if (maxSize > 0 && (upload.width() > maxSize || upload.height() > maxSize))
+        if (!upload.isNull() && maxSize > 0 && (upload.width() > maxSize || upload.height() > maxSize))
             upload = upload.scaled(std::min(upload.width(), maxSize), std::min(upload.height(), maxSize),
                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // OpenGL's first row is the bottom one.
-        upload = upload.mirrored(false, true);
+        if (upload.isNull())
+            return false;  // no memory for the conversion: drawn untextured
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
@@ -395,8 +397,13 @@ bool TGLRenderer::BindPicture(const TGLPicture& picture)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, upload.width(), upload.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     upload.constBits());
+        // OpenGL's first row is the bottom one: rows go up one by one, so no
+        // mirrored copy of the picture is made.
+        const int width = upload.width(), height = upload.height();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        for (int y = 0; y < height; ++y)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - 1 - y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            upload.constScanLine(y));
         it = Textures_.emplace(image.get(), TextureEntry{image, id}).first;
     }
     glBindTexture(GL_TEXTURE_2D, it->second.id);

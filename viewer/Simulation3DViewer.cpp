@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Exceptions.h"
 #include "platform/TextLineReader.h"
@@ -149,6 +151,7 @@ void TSimulation3DViewer::ClearView()
     }
     RobotPartNames_.clear();
     Pictures_.clear();
+    TextureBytes_ = 0;
     // The next arena brings its own fog, or none.
     TGLSceneBuffer& buffer = Buffer();
     buffer.SetFogEnable(false);
@@ -272,6 +275,13 @@ std::string TexturePlace(const TArena* arena, const TArenaObject& object, std::s
         + " cannot be loaded: ";
 }
 
+// "256 MiB", or the bytes where they are no whole number of MiB.
+std::string BytesText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t MiB = 1024 * 1024;
+    return bytes % MiB == 0 ? std::to_string(bytes / MiB) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
 void TSimulation3DViewer::ApplyTexture(TGLSceneObject& part, const TArenaObject& object, std::string_view key,
@@ -281,7 +291,12 @@ void TSimulation3DViewer::ApplyTexture(TGLSceneObject& part, const TArenaObject&
         return;
     part.Material.Texture.SetDisabled(false);
     const std::string path = ResolveTextureFile(fileName, ArenaFolder_);
-    auto it = Pictures_.find(path);
+    // Two names of one file share its picture.
+    std::error_code ec;
+    std::string same = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec)
+        same = path;
+    auto it = Pictures_.find(same);
     if (it == Pictures_.end()) {
         auto picture = std::make_unique<TGLPicture>();
         try {
@@ -291,7 +306,13 @@ void TSimulation3DViewer::ApplyTexture(TGLSceneObject& part, const TArenaObject&
         } catch (const EInvalidGraphic& e) {
             throw EInvalidGraphic(TexturePlace(Arena, object, key, fileName) + e.what());
         }
-        it = Pictures_.emplace(path, std::move(picture)).first;
+        const std::uint64_t bytes = std::uint64_t(picture->Image()->sizeInBytes());
+        if (TextureBytes_ + bytes > TextureBudget_)
+            throw EInvalidGraphic(TexturePlace(Arena, object, key, fileName)
+                                  + "the textures of the arena would take more than " + BytesText(TextureBudget_)
+                                  + ", the most the 3D view holds for one arena");
+        TextureBytes_ += bytes;
+        it = Pictures_.emplace(same, std::move(picture)).first;
     }
     part.Material.Texture.Image.Share(*it->second);
 }

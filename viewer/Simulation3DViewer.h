@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,14 @@ public:
     // Frees what an earlier build made, applies the ambience, then adds one group
     // per arena object in file order. Raises platform::Exception without an arena.
     void Generate3DArena();
+    // The most bytes the decoded textures of one arena may take (each picture
+    // counted once, at 4 bytes a pixel after scaling to scene3d::kMaxTextureEdge):
+    // 64 pictures of the largest size, hundreds of times what an arena made by
+    // hand names. With the OpenGL copy of each, and the parts of the largest
+    // arena, a 4 GB address space keeps ample room.
+    static constexpr std::uint64_t MaxTextureBytes = 256ull * 1024 * 1024;
+    // Tests set a smaller one; a build that would go beyond it is refused.
+    void SetTextureBudget(std::uint64_t bytes) { TextureBudget_ = bytes; }
     void ApplyAmbience(const TAmbience& ambience);
     // The robot model: body, wheels and, per IR sensor, a sphere, a direction line
     // and an opening line. A model built before for this viewer goes first.
@@ -123,9 +132,11 @@ private:
                   double lowerHeight, const std::string& slopeTexture, const std::string& topBottomTexture);
 
     std::string ArenaFolder_;
-    // Decoded pictures of this build, by resolved file name: every part that
-    // names a file shares one image (and one GPU texture).
+    // Decoded pictures of this build, by the canonical name of the file found:
+    // every part that names a file shares one image (and one GPU texture).
     std::map<std::string, std::unique_ptr<scene3d::TGLPicture>> Pictures_;
+    std::uint64_t TextureBudget_ = MaxTextureBytes;
+    std::uint64_t TextureBytes_ = 0;  // held by Pictures_
     // Names of the robot model's parts under World, so a second GenerateRobot
     // can free the first model.
     std::vector<std::string> RobotPartNames_;

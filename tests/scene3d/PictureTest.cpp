@@ -12,6 +12,9 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/PictureFiles.h"
+#include "tests/support/SuiteFolders.h"
+
 using namespace scene3d;
 namespace fs = std::filesystem;
 
@@ -272,7 +275,65 @@ TEST_F(Pictures, OversizedAndShortPicturesAreRefused)
     WriteBytes(dir / "whole.bmp", Bitmap(64, 64, 24, 64 * 64 * 3));
     EXPECT_EQ(LoadBitmapFile(P("whole.bmp")).size(), QSize(64, 64));
     WriteBytes(dir / "limit.bmp", Bitmap(4096, 1, 8, 4096 + 1024));  // with its palette
-    EXPECT_EQ(LoadBitmapFile(P("limit.bmp")).width(), 4096);
+    EXPECT_EQ(LoadBitmapFile(P("limit.bmp")).size(), QSize(kMaxTextureEdge, 1));
+}
+
+// A picture larger than a texture needs is scaled down as it is decoded: its
+// longer edge to kMaxTextureEdge, the other in proportion, never below 1.
+TEST_F(Pictures, LargePicturesAreScaledToTheLargestEdge)
+{
+    ASSERT_EQ(kMaxTextureEdge, 1024);
+    struct Case {
+        const char* file;
+        int width, height;
+        int wantWidth, wantHeight;
+    };
+    const Case cases[] = {
+        {"square.jpg", 4096, 4096, 1024, 1024}, {"wide.jpg", 4096, 1000, 1024, 250},
+        {"photo.jpg", 3000, 2000, 1024, 683},   {"just.jpg", 1025, 1025, 1024, 1024},
+        {"thin.jpg", 60000, 8, 1024, 1},        {"edge.jpg", 1024, 600, 1024, 600},
+        {"tall.bmp", 512, 2048, 256, 1024},     {"edge.bmp", 700, 1024, 700, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto colour = [&](int x, int y) { return picturetest::Halves(x, y, c.width); };
+        const std::string file = P(c.file);
+        ASSERT_TRUE(std::string(c.file).ends_with(".bmp") ? picturetest::WriteBitmap(file, c.width, c.height, colour)
+                                                          : picturetest::WriteJpeg(file, c.width, c.height, colour));
+        TGLPicture pic;
+        pic.LoadFromFile(file);
+        ASSERT_EQ(pic.Width(), c.wantWidth);
+        ASSERT_EQ(pic.Height(), c.wantHeight);
+        EXPECT_EQ(pic.Image()->format(), QImage::Format_RGBA8888);
+        const QColor left = pic.Image()->pixelColor(c.wantWidth / 4, c.wantHeight / 2);
+        const QColor right = pic.Image()->pixelColor(3 * c.wantWidth / 4, c.wantHeight / 2);
+        EXPECT_NEAR(left.red(), 255, 40);
+        EXPECT_NEAR(left.blue(), 0, 40);
+        EXPECT_NEAR(right.red(), 0, 40);
+        EXPECT_NEAR(right.blue(), 255, 40);
+    }
+}
+
+// Within the largest edge a picture holds exactly what libjpeg or Qt's bitmap
+// reader makes of the file: the sample textures and two made here.
+TEST_F(Pictures, PicturesWithinTheEdgeKeepEveryPixel)
+{
+    const auto pattern = [](int x, int y) { return qRgb((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255); };
+    ASSERT_TRUE(picturetest::WriteJpeg(P("full.jpg"), 1024, 768, pattern));
+    ASSERT_TRUE(picturetest::WriteBitmap(P("full.bmp"), 1024, 300, pattern));
+    const std::string samples = SourceDir() + "/data/arenas/";
+    for (const std::string& file : {samples + "CanLabel.bmp", samples + "CanTop.jpg", samples + "Parquet.jpg",
+                                    samples + "Stripes.bmp", samples + "Wallpaper.bmp", P("full.jpg"), P("full.bmp")}) {
+        SCOPED_TRACE(file);
+        const QImage want = file.ends_with(".bmp")
+            ? QImage(QString::fromStdString(file), "BMP").convertToFormat(QImage::Format_RGBA8888)
+            : picturetest::PlainJpegDecode(file);
+        ASSERT_FALSE(want.isNull());
+        TGLPicture pic;
+        pic.LoadFromFile(file);
+        ASSERT_FALSE(pic.Empty());
+        EXPECT_TRUE(*pic.Image() == want);
+    }
 }
 
 TEST_F(Pictures, TextureOnAMaterial)
@@ -379,21 +440,25 @@ TEST_F(Pictures, VideoRecorderRepeatsTheLastFrame)
 // file; one that reaches its largest size stays whole and playable.
 TEST_F(Pictures, VideoRecorderFailuresNameThePathAndTheReason)
 {
-    const std::string full = P("full.avi");
-    std::filesystem::create_symlink("/dev/full", full);
-    TGLVideoRecorder rec;
-    rec.StartRecording(full, 64, 48, 25);
     QImage frame(64, 48, QImage::Format_RGB32);
     frame.fill(QColor(200, 20, 20));
-    try {
-        for (int i = 0; i < 100; ++i)
-            rec.AddFrame(frame);
-        FAIL() << "a full disk was not noticed";
-    } catch (const platform::EFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Could not write file: " + full + " (No space left on device)");
+    // Some containers have no /dev/full: writing through the link would only make a file there.
+    const bool fullDevice = fs::is_character_file("/dev/full");
+    if (fullDevice) {
+        const std::string full = P("full.avi");
+        std::filesystem::create_symlink("/dev/full", full);
+        TGLVideoRecorder rec;
+        rec.StartRecording(full, 64, 48, 25);
+        try {
+            for (int i = 0; i < 100; ++i)
+                rec.AddFrame(frame);
+            FAIL() << "a full disk was not noticed";
+        } catch (const platform::EFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not write file: " + full + " (No space left on device)");
+        }
+        EXPECT_FALSE(rec.Recording());
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(full)));
     }
-    EXPECT_FALSE(rec.Recording());
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(full)));
 
     TGLVideoRecorder small(20000);  // bytes
     small.StartRecording(P("small.avi"), 64, 48, 25);
@@ -414,6 +479,8 @@ TEST_F(Pictures, VideoRecorderFailuresNameThePathAndTheReason)
     EXPECT_LE(b.size(), 20000u);
     EXPECT_EQ(Le32(b, 4), b.size() - 8);
     EXPECT_EQ(Le32(b, 48), std::uint32_t(frames));
+    if (!fullDevice)
+        GTEST_SKIP() << "no /dev/full device here: a full disk was not tried";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "scene3d/GLErrors.h"
 #include "simulation/DefaultRobot.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/viewer/ViewerTestSupport.h"
 #include "viewer/TextureFiles.h"
 
@@ -155,6 +156,139 @@ TEST(Textures, FaultNamesTheArenaFileTheLineAndTheObject)
                   "Arena file \"" + file + "\"" + c.message);
     }
     fs::remove_all(folder);
+}
+
+// An arena file in a folder of its own, beside the pictures it names.
+class ArenaWithPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("viewer_pictures_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        file = (folder / "arena.txt").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string P(const std::string& name) const { return (folder / name).string(); }
+    // One post per texture name, in order: the Nth names its texture on line 4 N + 1.
+    void WriteArena(const std::vector<std::string>& textures) const
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "# pictures\n\n";
+        for (std::size_t i = 0; i < textures.size(); ++i)
+            out << "object Post" << i + 1 << ": TCylinderZ\nRadius = 0.1\nTexture = " << textures[i] << "\nend\n";
+    }
+    static const TGLPicture& PictureOf(const TSimulation3DViewer& v, int i)
+    {
+        return static_cast<const TGLCylinder*>(v.World->Children(i))->Material.Texture.Image;
+    }
+    fs::path folder;
+    std::string file;
+};
+
+// Pictures are scaled to the largest texture edge and counted once per file;
+// a build whose pictures would take more than the budget is refused, naming
+// the arena file, the bound, and the line, object and picture that went beyond.
+TEST_F(ArenaWithPictures, LargePicturesAreScaledAndTheirBytesBounded)
+{
+    for (const char* name : {"big1.jpg", "big2.jpg", "big3.jpg"})
+        ASSERT_TRUE(picturetest::WriteJpeg(P(name), 2048, 2048, [](int, int) { return qRgb(40, 160, 90); }));
+    WriteArena({"big1.jpg", "big1.jpg", "big2.jpg", "big3.jpg"});
+    TArena arena(file);
+    constexpr std::uint64_t MiB = 1024 * 1024;
+    {
+        // Three pictures of 1024 x 1024 take 12 MiB, 4 MiB each.
+        TSimulation3DViewer v(nullptr);
+        v.SetArena(&arena);
+        v.SetTextureBudget(12 * MiB);
+        for (int build = 0; build < 2; ++build) {
+            ASSERT_NO_THROW(v.Generate3DArena());
+            ASSERT_EQ(v.World->Count(), 4);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(PictureOf(v, i).Width(), 1024);
+                EXPECT_EQ(PictureOf(v, i).Height(), 1024);
+            }
+            EXPECT_EQ(PictureOf(v, 0).Image(), PictureOf(v, 1).Image());
+            const QColor c = PictureOf(v, 1).Image()->pixelColor(500, 500);
+            EXPECT_NEAR(c.red(), 40, 3);
+            EXPECT_NEAR(c.green(), 160, 3);
+            EXPECT_NEAR(c.blue(), 90, 3);
+        }
+    }
+    TSimulation3DViewer v(nullptr);
+    v.SetArena(&arena);
+    v.SetTextureBudget(12 * MiB - 1);
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { v.Generate3DArena(); }),
+              "Arena file \"" + file
+                  + "\", line 17, object \"Post4\": the texture \"big3.jpg\" cannot be loaded: the textures of the "
+                    "arena would take more than 12582911 bytes, the most the 3D view holds for one arena");
+    EXPECT_EQ(v.World->Count(), 4);
+    EXPECT_FALSE(Textured(*static_cast<TGLSceneObject*>(v.World->Children(3))));
+    // The bound itself, in the words of the message.
+    v.SetTextureBudget(8 * MiB);
+    const std::string message = MessageOf<EInvalidGraphic>([&] { v.Generate3DArena(); });
+    EXPECT_NE(message.find("would take more than 8 MiB, the most"), std::string::npos) << message;
+    EXPECT_EQ(TSimulation3DViewer::MaxTextureBytes, 256 * MiB);
+}
+
+// A picture that cannot be decoded, whether cut short, malformed or claiming a
+// size no texture may have, stops the build with the arena file, the line, the
+// object and the picture before the decoder's own words.
+TEST_F(ArenaWithPictures, UndecodablePicturesNameTheArenaFileLineObjectAndPicture)
+{
+    ASSERT_TRUE(picturetest::WriteJpeg(P("good.jpg"), 64, 64, [](int x, int y) { return qRgb(x * 4, y * 4, 0); }));
+    std::vector<char> good;
+    {
+        std::ifstream in(P("good.jpg"), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto write = [&](const char* name, const std::vector<char>& bytes) {
+        std::ofstream(P(name), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    };
+    write("cut.jpg", std::vector<char>(good.begin(), good.begin() + long(good.size() / 2)));
+    std::vector<char> huge = good;
+    for (std::size_t i = 0; i + 9 < huge.size(); ++i)
+        if ((unsigned char)huge[i] == 0xFF && (unsigned char)huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = char(0x40);  // 16384 x 16384
+            huge[i + 6] = huge[i + 8] = 0;
+            break;
+        }
+    write("huge.jpg", huge);
+    std::vector<char> bmp(54 + 64, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            bmp[at + k] = char(v >> (8 * k));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 20000);  // 20000 x 20000, 24 bits
+    put32(22, 20000);
+    put32(26, 1 | 24u << 16);
+    write("huge.bmp", bmp);
+    write("noise.bmp", std::vector<char>(200, '\x11'));
+    struct Case {
+        const char* picture;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"cut.jpg", "JPEG error in " + P("cut.jpg") + ": Premature end of JPEG file"},
+        {"huge.jpg", "JPEG error in " + P("huge.jpg") + ": 16384 x 16384 pixels, more than the 16777216 of a texture"},
+        {"huge.bmp",
+         "Bitmap image is not valid: " + P("huge.bmp")
+             + " (20000 x 20000 pixels, more than the 16777216 of a texture)"},
+        {"noise.bmp", "Bitmap image is not valid: " + P("noise.bmp") + " (Unable to read image data)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        WriteArena({"good.jpg", c.picture});
+        TArena arena(file);
+        TSimulation3DViewer v(nullptr);
+        v.SetArena(&arena);
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { v.Generate3DArena(); }),
+                  "Arena file \"" + file + "\", line 9, object \"Post2\": the texture \"" + c.picture
+                      + "\" cannot be loaded: " + c.reason);
+    }
 }
 
 // Relative names: the arena's folder first, then the current folder, then the
