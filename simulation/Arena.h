@@ -149,6 +149,7 @@ public:
     double Thickness = 0.0;
     bool Transparent = false;
     bool HasWallPaper = false;
+    // No default: a file that papers a wall with a texture gives both.
     double TextureTileLength = 0.0;
     double TextureTileHeight = 0.0;
 };
@@ -276,7 +277,9 @@ public:
     // platform::EFileError naming the file, the line and the fault; no arena results.
     // So does a file a 3D view could not show (simulation/ArenaScene.h): names
     // that are no scene names or that repeat, negative sizes and objects
-    // without extent, more parts than a view may make.
+    // without extent (a size that must be above 0 left out too), texture tiles
+    // a view cannot lay, more parts than a view may make. A switch is True or
+    // False in any letter case; any other word is refused.
     // log, when given, receives one line per word read ("1 object", ...).
     explicit TArena(const std::string& fileName, std::vector<std::string>* log = nullptr);
     TArena(const TArena&) = delete;

@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace taviro {
 
@@ -24,10 +26,11 @@ namespace {
 // Control characters of the file escaped, so the message shows it whole.
 std::string Quoted(std::string_view s) { return platform::QuotedText(s); }
 
+// Faults are phrases; the message is a sentence.
 [[noreturn]] void Fail(const std::string& fileName, int lineNumber, const std::string& fault)
 {
-    throw platform::EFileError("Arena file " + Quoted(fileName) + ", line " + std::to_string(lineNumber) + ": "
-                               + fault);
+    throw platform::EFileError("Arena file " + Quoted(fileName) + ", line " + std::to_string(lineNumber) + ": " + fault
+                               + ".");
 }
 
 // Hand-written lines hold a few dozen characters. A longer line is no arena
@@ -40,12 +43,12 @@ std::ifstream OpenArenaFile(const std::string& fileName)
     std::error_code ec;
     const auto status = std::filesystem::status(fileName, ec);
     if (!std::filesystem::exists(status))
-        throw platform::EFileError(file + " does not exist");
+        throw platform::EFileError(file + " does not exist.");
     if (!std::filesystem::is_regular_file(status))
-        throw platform::EFileError(file + " is not a regular file");
+        throw platform::EFileError(file + " is not a regular file.");
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
-        throw platform::EFileError(file + " cannot be opened: " + std::strerror(errno));
+        throw platform::EFileError(file + " cannot be opened: " + std::strerror(errno) + ".");
     return in;
 }
 
@@ -82,7 +85,16 @@ public:
             throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " is not a valid integer");
         return v;
     }
-    bool Boolean() const { return Word(1) == "True"; }
+    // Any other word would be read as one of the two without a word.
+    bool Boolean() const
+    {
+        const std::string& w = Word(1);
+        if (platform::SameText(w, "True"))
+            return true;
+        if (platform::SameText(w, "False"))
+            return false;
+        throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " is neither True nor False (letter case does not count)");
+    }
 
 private:
     const TInformationLine& Line_;
@@ -95,7 +107,7 @@ enum class TReal { Any, Size, Extent };
 double Checked(const TValues& v, double value, TReal kind)
 {
     if (kind == TReal::Size && value < 0)
-        throw ELineError(Quoted(v.Key()) + ": " + Quoted(v.Word(1)) + " is negative; a size must not be");
+        throw ELineError(Quoted(v.Key()) + ": " + Quoted(v.Word(1)) + " is negative; a size must not be negative");
     if (kind == TReal::Extent && !(value > 0))
         throw ELineError(Quoted(v.Key()) + ": " + Quoted(v.Word(1)) + " must be above 0, or the object has no extent");
     return value;
@@ -282,19 +294,63 @@ void ApplyObjectProperty(TArenaObject& o, const TValues& v, int line)
     o.Accept(setter);
 }
 
-// A floor's extent left out of its block: the floor would be a point, and the
-// first one bounds every run.
-const char* MissingExtent(const TArenaObject& o)
-{
-    double length = 1, width = 1;
-    if (const auto* f = dynamic_cast<const TBasicFloor*>(&o)) {
-        length = f->Length;
-        width = f->Width;
-    } else if (const auto* f = dynamic_cast<const TFloor*>(&o)) {
-        length = f->Length;
-        width = f->Width;
+// The sizes an object has no extent without: 0 is refused for each (TReal::Extent
+// above), so one left out, which would read as 0, is refused too. A floor's
+// tile sizes have defaults the view takes.
+class TRequiredSizes final : public TConstArenaObjectVisitor {
+public:
+    void Visit(const TBasicFloor&) override { Set("floor", "Length", "Width"); }
+    void Visit(const TFloor&) override { Set("floor", "Length", "Width"); }
+    void Visit(const TWall&) override { Set("wall", "Length", "Height"); }
+    void Visit(const TOpening&) override { Set("opening", "Length", "Height"); }
+    void Visit(const TStandardTable&) override {}
+    void Visit(const TStandardBookShelf&) override {}
+    void Visit(const TOfficeChair&) override {}
+    void Visit(const TStandardSofa&) override {}
+    void Visit(const TCylinderZ&) override { Set("cylinder", "Radius", "Height"); }
+    void Visit(const TSoftDrinkCan&) override { Set("can", "Radius", "Height"); }
+    void Visit(const TSoftDrinkCanZ&) override { Set("can", "Radius", "Height"); }
+
+    const char* Noun = "";  // the object's kind in a message
+    std::vector<const char*> Keys;
+
+private:
+    void Set(const char* noun, const char* first, const char* second)
+    {
+        Noun = noun;
+        Keys = {first, second};
     }
-    return length == 0 ? "Length" : width == 0 ? "Width" : nullptr;
+};
+
+// The line of each key of a block, the last where it repeats.
+using TKeyLines = std::map<std::string, int, std::less<>>;
+
+// Why the object read cannot stand as it is, or empty; at the line it names.
+// Sizes left out are named at the header, as are the texture tile sizes a view
+// lays (simulation/ArenaScene.h) when left out: a wall has no default for them,
+// so a papered wall with a texture must give them; a floor's are 1 m.
+std::string ObjectFault(const TArenaObject& o, const TKeyLines& keys, int& line)
+{
+    TRequiredSizes required;
+    o.Accept(required);
+    for (const char* key : required.Keys)
+        if (keys.find(key) == keys.end())
+            return "the " + std::string(required.Noun) + " " + Quoted(o.Name) + " has no " + Quoted(key)
+                + "; it must be above 0";
+    for (const TTextureTiling& tiling : TextureTilings(o)) {
+        const std::string fault = TilingFault(tiling);
+        if (fault.empty())
+            continue;
+        const std::string size = "the texture tile size " + Quoted(tiling.Key) + " of " + Quoted(o.Name);
+        if (const auto given = keys.find(tiling.Key); given != keys.end()) {
+            line = given->second;
+            return size + " " + fault;
+        }
+        if (tiling.Tile == 0.0)
+            return size + " is left out; the 3D view tiles the texture by it, so it must be given";
+        return size + " is left out and so " + platform::FloatToStrInvariant(tiling.Tile) + ", which " + fault;
+    }
+    return {};
 }
 
 }  // namespace
@@ -316,7 +372,7 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
         try {
             if (!lines.ReadLine(text)) {
                 if (lines.Failed())
-                    throw platform::EFileError("Arena file " + Quoted(fileName) + " cannot be read");
+                    throw platform::EFileError("Arena file " + Quoted(fileName) + " cannot be read.");
                 return false;
             }
         } catch (const platform::ELineTooLong& e) {
@@ -404,11 +460,14 @@ TArena::TArena(const std::string& fileName, std::vector<std::string>* log)
                 Fail(fileName, headerNumber,
                      "the name " + Quoted(object->Name) + " is already that of the object of line "
                          + std::to_string(taken->second) + " (letter case does not count)");
-            readBlock(headerNumber, "the block of " + Quoted(object->Name), true,
-                      [&](const TValues& v) { ApplyObjectProperty(*object, v, lineNumber); });
-            if (const char* key = MissingExtent(*object))
-                Fail(fileName, headerNumber,
-                     "the floor " + Quoted(object->Name) + " has no " + Quoted(key) + "; it must be above 0");
+            TKeyLines keys;
+            readBlock(headerNumber, "the block of " + Quoted(object->Name), true, [&](const TValues& v) {
+                ApplyObjectProperty(*object, v, lineNumber);
+                keys[v.Key()] = lineNumber;
+            });
+            int faultLine = headerNumber;
+            if (const std::string fault = ObjectFault(*object, keys, faultLine); !fault.empty())
+                Fail(fileName, faultLine, fault);
             sceneParts += ScenePartCount(*object);
             if (sceneParts > MaxArenaSceneParts)
                 Fail(fileName, headerNumber,

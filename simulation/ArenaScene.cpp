@@ -1,8 +1,11 @@
 #include "simulation/ArenaScene.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Identifiers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace taviro {
 
@@ -39,7 +42,66 @@ public:
     long long Parts = 0;
 };
 
+// The tilings per object, as the builders of viewer/ArenaBuilders.cpp lay them.
+class TTilingLister final : public TConstArenaObjectVisitor {
+public:
+    void Visit(const TBasicFloor& f) override
+    {
+        Tilings = {{"TileWidth", f.Width, f.TileWidth}, {"TileLength", f.Length, f.TileLength}};
+    }
+    void Visit(const TFloor& f) override
+    {
+        // The cover's counts follow the other side than the basic floor's, as the
+        // view has always shown them.
+        if (f.HasCover && !f.Texture.empty())
+            Tilings = {{"TextureTileLength", f.Length, f.TextureTileLength},
+                       {"TextureTileWidth", f.Width, f.TextureTileWidth}};
+    }
+    void Visit(const TWall& w) override
+    {
+        if (w.HasWallPaper && !w.Texture.empty())
+            Tilings = {{"TextureTileLength", w.Length, w.TextureTileLength},
+                       {"TextureTileHeight", w.Height, w.TextureTileHeight}};
+    }
+    void Visit(const TOpening&) override {}
+    void Visit(const TStandardTable&) override {}
+    void Visit(const TStandardBookShelf&) override {}
+    void Visit(const TOfficeChair&) override {}
+    void Visit(const TStandardSofa&) override {}
+    void Visit(const TCylinderZ&) override {}
+    void Visit(const TSoftDrinkCan&) override {}
+    void Visit(const TSoftDrinkCanZ&) override {}
+
+    std::vector<TTextureTiling> Tilings;
+};
+
+// The count as a real, truncated toward zero: not finite for a tile size of 0.
+double RealTileCount(const TTextureTiling& t) { return std::trunc(t.Extent / t.Tile); }
+
 }  // namespace
+
+std::vector<TTextureTiling> TextureTilings(const TArenaObject& object)
+{
+    TTilingLister lister;
+    object.Accept(lister);
+    return std::move(lister.Tilings);
+}
+
+std::string TilingFault(const TTextureTiling& tiling)
+{
+    if (tiling.Tile == 0.0)
+        return "is 0; it must not be 0";
+    const double q = RealTileCount(tiling);
+    if (!std::isfinite(q) || q > double(std::numeric_limits<int>::max()) || q < double(std::numeric_limits<int>::min()))
+        return "gives too many tiles (more than " + std::to_string(std::numeric_limits<int>::max()) + " along a side)";
+    return {};
+}
+
+int TileCount(const TTextureTiling& tiling)
+{
+    PLATFORM_ASSERT(TilingFault(tiling).empty());
+    return int(RealTileCount(tiling));
+}
 
 std::string SensorPartSceneName(std::string_view kind, int index) { return std::string(kind) + std::to_string(index); }
 

@@ -1,8 +1,10 @@
 // One builder per arena-object class. Each makes one root under World named after
 // the object (the basic floor hangs under the scene's root instead), with unnamed
 // sub-parts below it; positions map arena (x, y, z) to scene (x, z + offset, -y).
+#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <string_view>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "viewer/Simulation3DViewer.h"
@@ -13,18 +15,20 @@ using namespace scene3d;
 
 namespace {
 
-// The whole number of tiles of size `tile` that fit into `extent`, truncated
-// toward zero. A tile size of 0, or a count no integer can hold, is refused.
-int TileCount(double extent, double tile, const TArenaObject& object, const char* field)
+// The tiles the view lays along the side whose tile size `key` names, by the
+// rule the arena reader applies too (simulation/ArenaScene.h): a file it reads
+// never fails here. An arena made in code may: its fault is raised.
+int Tiles(const TArenaObject& object, std::string_view key)
 {
-    if (tile == 0.0)
-        throw platform::Exception("The texture tile size " + std::string(field) + " of \"" + object.Name
-                                  + "\" is 0; it must not be 0.");
-    const double q = std::trunc(extent / tile);
-    if (!std::isfinite(q) || q > double(std::numeric_limits<int>::max()) || q < double(std::numeric_limits<int>::min()))
-        throw platform::Exception("The texture tile size " + std::string(field) + " of \"" + object.Name
-                                  + "\" gives too many tiles.");
-    return int(q);
+    const std::vector<TTextureTiling> tilings = TextureTilings(object);
+    const auto tiling =
+        std::find_if(tilings.begin(), tilings.end(), [&](const TTextureTiling& t) { return t.Key == key; });
+    // A builder lays tiles only along the sides the rule lists.
+    PLATFORM_ASSERT(tiling != tilings.end());
+    if (const std::string fault = TilingFault(*tiling); !fault.empty())
+        throw platform::Exception("The texture tile size " + std::string(key) + " of \"" + object.Name + "\" " + fault
+                                  + ".");
+    return TileCount(*tiling);
 }
 
 void CheckPartCount(int count, const TArenaObject& object, const char* field)
@@ -64,8 +68,8 @@ TGLCylinder* AddCylinder(TGLBaseSceneObject& parent, double bottomRadius, double
 void TSimulation3DViewer::GenerateBasicFloor(const TBasicFloor& f)
 {
     auto* plane = Scene->Objects().AddNewChild<TGLPlane>(f.Name);
-    plane->SetXTiles(TileCount(f.Width, f.TileWidth, f, "TileWidth"));
-    plane->SetYTiles(TileCount(f.Length, f.TileLength, f, "TileLength"));
+    plane->SetXTiles(Tiles(f, "TileWidth"));
+    plane->SetYTiles(Tiles(f, "TileLength"));
     plane->SetWidth(f.Width);
     plane->SetHeight(f.Length);
     plane->SetPitchAngle(90);
@@ -90,10 +94,8 @@ void TSimulation3DViewer::GenerateFloor(const TFloor& f)
     cover->Position.SetPoint(0, f.Height * 0.55, 0);
     if (!f.Texture.empty()) {
         cover->Material.Texture.SetDisabled(false);
-        // The counts follow the other side than on the basic floor, as the view
-        // has always shown them.
-        cover->SetXTiles(TileCount(f.Length, f.TextureTileLength, f, "TextureTileLength"));
-        cover->SetYTiles(TileCount(f.Width, f.TextureTileWidth, f, "TextureTileWidth"));
+        cover->SetXTiles(Tiles(f, "TextureTileLength"));
+        cover->SetYTiles(Tiles(f, "TextureTileWidth"));
         ApplyTexture(*cover, f, "Texture", f.Texture);
     } else {
         SetColor(*cover, f);
@@ -127,8 +129,8 @@ void TSimulation3DViewer::GenerateWall(const TWall& w)
     paper->SetTurnAngle(180);
     if (!w.Texture.empty()) {
         paper->Material.Texture.SetDisabled(false);
-        paper->SetXTiles(TileCount(w.Length, w.TextureTileLength, w, "TextureTileLength"));
-        paper->SetYTiles(TileCount(w.Height, w.TextureTileHeight, w, "TextureTileHeight"));
+        paper->SetXTiles(Tiles(w, "TextureTileLength"));
+        paper->SetYTiles(Tiles(w, "TextureTileHeight"));
         ApplyTexture(*paper, w, "Texture", w.Texture);
     } else {
         SetColor(*paper, w);

@@ -591,6 +591,12 @@ TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
     ASSERT_NE(offTheFloor.find(pose), std::string::npos);
     offTheFloor.replace(offTheFloor.find(pose), pose.size(), "start_pose = -0.6 -1.6 0");
     WriteText(program + "/OffTheFloor.txt", offTheFloor);
+    // A floor whose tiles the 3D view cannot lay is refused before the run, not at Inspect.
+    std::string tiny = ReadText(program + "/" + SampleArena());
+    const std::string tile = "TileWidth = 0.5";
+    ASSERT_NE(tiny.find(tile), std::string::npos);
+    tiny.replace(tiny.find(tile), tile.size(), "TileWidth = 1e-300");
+    WriteText(program + "/TinyTiles.txt", tiny);
     const struct {
         std::string arena;
         std::string robot;
@@ -608,6 +614,8 @@ TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
         {SampleArena(), "Broken.txt", program + "/Broken.txt"},
         {SampleArena(), "", "Robot file"},
         {SampleArena(), "Nul.txt", program + "/Nul.txt\", line 1: unknown key \"ab\\x00cd\"."},
+        {"TinyTiles.txt", SampleRobot(),
+         "TinyTiles.txt\", line 25: the texture tile size \"TileWidth\" of \"Pen\" gives too many tiles"},
         {SampleArena(), "OffTheFloor.txt",
          "OffTheFloor.txt\", line 15: the start position (-0.6, -1.6) (\"start_pose\") lies outside the arena's floor"},
     };

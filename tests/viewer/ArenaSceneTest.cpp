@@ -3,7 +3,11 @@
 // view gives parts of its own, which no arena object may take.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 #include "platform/Identifiers.h"
 #include "simulation/ArenaScene.h"
@@ -63,6 +67,86 @@ TEST(ArenaScene, PartCountsAreWhatTheViewBuilds)
         m.viewer.Generate3DArena();
         EXPECT_EQ(NodesBelow(m.viewer.Scene->Objects()) - fixed, ScenePartCount(m.arena.GetObject(1)));
     }
+}
+
+// An arena file the reader accepts is one the view builds: what the view
+// refuses of an object's texture tiles, the reader refuses, naming the key.
+TEST(ArenaScene, TheViewBuildsEveryArenaTheReaderAccepts)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("arena-scene-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string paper = "Texture = " + ArenaDir() + "/Wallpaper.bmp";
+    const std::string parquet = "Texture = " + ArenaDir() + "/Parquet.jpg";
+    const struct {
+        const char* what;
+        std::vector<std::string> block;
+        const char* refusedKey;  // null: the reader accepts the file
+    } cases[] = {
+        {"papered wall",
+         {"TWall", "Length = 4", "Height = 1", "HasWallPaper = True", paper, "TextureTileLength = 0.5",
+          "TextureTileHeight = 0.5"},
+         nullptr},
+        {"papered wall without tile sizes",
+         {"TWall", "Length = 4", "Height = 1", "HasWallPaper = True", paper},
+         "\"TextureTileLength\""},
+        {"papered wall of tiles of no size",
+         {"TWall", "Length = 4", "Height = 1", "HasWallPaper = True", paper, "TextureTileLength = 0.5",
+          "TextureTileHeight = 0"},
+         "\"TextureTileHeight\""},
+        {"papered wall of tiny tiles",
+         {"TWall", "Length = 4", "Height = 1", "HasWallPaper = True", paper, "TextureTileLength = 1e-300",
+          "TextureTileHeight = 0.5"},
+         "\"TextureTileLength\""},
+        {"papered wall without a texture", {"TWall", "Length = 4", "Height = 1", "HasWallPaper = True"}, nullptr},
+        {"wall with a texture and no paper",
+         {"TWall", "Length = 4", "Height = 1", paper, "TextureTileLength = 0"},
+         nullptr},
+        {"covered floor", {"TFloor", "Length = 2", "Width = 2", "HasCover = True", parquet}, nullptr},
+        {"covered floor of tiles of no size",
+         {"TFloor", "Length = 2", "Width = 2", "HasCover = True", parquet, "TextureTileWidth = 0"},
+         "\"TextureTileWidth\""},
+        {"covered floor of too many tiles",
+         {"TFloor", "Length = 1e12", "Width = 1e12", "HasCover = True", parquet, "TextureTileLength = 1e-6",
+          "TextureTileWidth = 1e-6"},
+         "\"TextureTileLength\""},
+        {"cover without a texture",
+         {"TFloor", "Length = 2", "Width = 2", "HasCover = True", "TextureTileLength = 0"},
+         nullptr},
+        {"basic floor", {"TBasicFloor", "Length = 2", "Width = 2", "TileWidth = 0.5", parquet}, nullptr},
+        {"basic floor of too many tiles",
+         {"TBasicFloor", "Length = 1e12", "Width = 1e12", "TileLength = 1e-6", "TileWidth = 1e-6"},
+         "\"TileWidth\""},
+        {"basic floor of tiny tiles",
+         {"TBasicFloor", "Length = 2", "Width = 2", "TileWidth = 1e-300", parquet},
+         "\"TileWidth\""},
+        {"basic floor too long for its tiles", {"TBasicFloor", "Length = 3e9", "Width = 2"}, "\"TileLength\""},
+        {"basic floor as long as its tiles allow", {"TBasicFloor", "Length = 2e9", "Width = 2"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "arena.txt";
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << "object Thing: " << c.block[0] << "\n";
+            for (std::size_t i = 1; i < c.block.size(); ++i)
+                out << c.block[i] << "\n";
+            out << "end\n";
+        }
+        std::unique_ptr<TArena> arena;
+        try {
+            arena = std::make_unique<TArena>(file.string());
+        } catch (const platform::EFileError& e) {
+            ASSERT_NE(c.refusedKey, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusedKey), std::string::npos) << e.what();
+            continue;
+        }
+        EXPECT_EQ(c.refusedKey, nullptr) << "the reader accepts it";
+        TSimulation3DViewer viewer(nullptr);
+        viewer.SetArena(arena.get());
+        EXPECT_NO_THROW(viewer.Generate3DArena());
+    }
+    fs::remove_all(folder);
 }
 
 // Every part the view names itself beside the arena's objects carries a name

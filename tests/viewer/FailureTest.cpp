@@ -136,7 +136,7 @@ TEST(Textures, FaultNamesTheArenaFileTheLineAndTheObject)
         const char* message;  // after the file's name
     };
     const Case cases[] = {
-        {"object Post1: TCylinderZ\nRadius = 0.1\nTexture = Missing.bmp\nend\n",
+        {"object Post1: TCylinderZ\nRadius = 0.1\nTexture = Missing.bmp\nHeight = 0.1\nend\n",
          ", line 5, object \"Post1\": the texture \"Missing.bmp\" cannot be loaded: Could not open file: Missing.bmp"},
         {"object Can1: TSoftDrinkCanZ\nRadius = 0.1\nHeight = 0.1\nTopBottomTexture = CanTop.jpg\n"
          "SlopeTexture = None.jpg\nend\n",

@@ -139,11 +139,12 @@ TEST_F(ArenaReader, EveryClassAndKey)
         "Length = 5", "Width = 6", "HasCover = True", "TextureTileLength = 0.75", "TextureTileWidth = 1.5",
         "end",
         "object Wall: TWall",
-        "Length = 7", "Thickness = 0.1", "Transparent = True", "HasWallPaper = True",
+        "Length = 7", "Height = 2.5", "Thickness = 0.1", "Transparent = True", "HasWallPaper = True",
         "TextureTileLength = 0.3", "TextureTileHeight = 0.4",
         "end",
         "object Door: TOpening",
-        "OpeningBottom = 0.2", "OpeningHeight = 0.8", "Length = 1.1", "Thickness = 0.05", "Transparent = True",
+        "OpeningBottom = 0.2", "OpeningHeight = 0.8", "Length = 1.1", "Height = 2.1", "Thickness = 0.05",
+        "Transparent = True",
         "end",
         "object Table: TStandardTable",
         "Length = 1.2", "Width = 0.6", "Thickness = 0.03", "LegWidth = 0.04",
@@ -160,14 +161,14 @@ TEST_F(ArenaReader, EveryClassAndKey)
         "LegHeight = 0.12",
         "end",
         "object Post: TCylinderZ",
-        "Radius = 0.035",
+        "Radius = 0.035", "Height = 0.2",
         "end",
         "object Can: TSoftDrinkCan",
-        "Radius = 0.033", "TopRadius = 0.027", "BottomRadius = 0.025", "UpperSlopedSectionHeight = 0.012",
+        "Radius = 0.033", "Height = 0.122", "TopRadius = 0.027", "BottomRadius = 0.025", "UpperSlopedSectionHeight = 0.012",
         "LowerSlopedSectionHeight = 0.008", "SlopeTexture = slope.bmp", "TopBottomTexture = top.bmp",
         "end",
         "object CanZ: TSoftDrinkCanZ",
-        "Radius = 0.031", "TopRadius = 0.026", "BottomRadius = 0.024", "UpperSlopedSectionHeight = 0.011",
+        "Radius = 0.031", "Height = 0.115", "TopRadius = 0.026", "BottomRadius = 0.024", "UpperSlopedSectionHeight = 0.011",
         "LowerSlopedSectionHeight = 0.007", "SlopeTexture = s2.bmp", "TopBottomTexture = t2.jpg",
         "end",
     }));
@@ -203,6 +204,7 @@ TEST_F(ArenaReader, EveryClassAndKey)
 
     const auto& wall = ObjectAs<TWall>(arena, 3);
     EXPECT_EQ(wall.Length, 7.0);
+    EXPECT_EQ(wall.Height, 2.5);
     EXPECT_EQ(wall.Thickness, 0.1);
     EXPECT_TRUE(wall.Transparent);
     EXPECT_TRUE(wall.HasWallPaper);
@@ -213,6 +215,7 @@ TEST_F(ArenaReader, EveryClassAndKey)
     EXPECT_EQ(door.OpeningBottom, 0.2);
     EXPECT_EQ(door.OpeningHeight, 0.8);
     EXPECT_EQ(door.Length, 1.1);
+    EXPECT_EQ(door.Height, 2.1);
     EXPECT_EQ(door.Thickness, 0.05);
     EXPECT_TRUE(door.Transparent);
 
@@ -247,9 +250,11 @@ TEST_F(ArenaReader, EveryClassAndKey)
     EXPECT_EQ(sofa.LegHeight, 0.12);
 
     EXPECT_EQ(ObjectAs<TCylinderZ>(arena, 9).Radius, 0.035);
+    EXPECT_EQ(arena.GetObject(9).Height, 0.2);
 
     const auto& can = ObjectAs<TSoftDrinkCan>(arena, 10);
     EXPECT_EQ(can.Radius, 0.033);
+    EXPECT_EQ(can.Height, 0.122);
     EXPECT_EQ(can.TopRadius, 0.027);
     EXPECT_EQ(can.BottomRadius, 0.025);
     EXPECT_EQ(can.UpperSlopedSectionHeight, 0.012);
@@ -259,6 +264,7 @@ TEST_F(ArenaReader, EveryClassAndKey)
 
     const auto& canZ = ObjectAs<TSoftDrinkCanZ>(arena, 11);
     EXPECT_EQ(static_cast<const TCylinderZ&>(canZ).Radius, 0.031);
+    EXPECT_EQ(canZ.Height, 0.115);
     EXPECT_EQ(canZ.TopRadius, 0.026);
     EXPECT_EQ(canZ.BottomRadius, 0.024);
     EXPECT_EQ(canZ.UpperSlopedSectionHeight, 0.011);
@@ -287,8 +293,8 @@ TEST_F(ArenaReader, LinesThatChangeNothing)
         "Height = 0.5 # lower part",
         "Radius = 0.2",        // not a key of a wall
         "Length = 1.5 2.5 junk",  // words beyond the value are ignored
-        "Transparent = true",  // only "True" is true
-        "HasWallPaper = TRUE",
+        "Transparent = true",  // letter case does not count
+        "HasWallPaper = FALSE",
         "Position = 1 2 3 4",
         "end",
     }));
@@ -298,7 +304,7 @@ TEST_F(ArenaReader, LinesThatChangeNothing)
     const auto& wall = ObjectAs<TWall>(arena, 1);
     EXPECT_EQ(wall.Height, 0.5);
     EXPECT_EQ(wall.Length, 1.5);
-    EXPECT_FALSE(wall.Transparent);
+    EXPECT_TRUE(wall.Transparent);
     EXPECT_FALSE(wall.HasWallPaper);
     EXPECT_EQ(wall.GetPosition(3), 3.0);
 }
@@ -311,7 +317,7 @@ TEST_F(ArenaReader, FogSettings)
         "FogStart = 1",
         "end",
         "object Second: TAmbience",
-        "Fog = true",
+        "Fog = false",
         "FogColor",
         "FogEnd = 3.5",
         "Height = 2",
@@ -337,7 +343,8 @@ TEST_F(ArenaReader, OnlyCommentsGiveAnEmptyArena)
 
 TEST_F(ArenaReader, HeaderNamesTheObject)
 {
-    TArena arena(Write(Join({"object Wall1:TWall", "end", "object Wall2: TWall # the second", "end"})));
+    TArena arena(Write(Join({"object Wall1:TWall", "Length = 1", "Height = 1", "end",
+                             "object Wall2: TWall # the second", "Length = 1", "Height = 1", "end"})));
     ASSERT_EQ(arena.GetNumberOfObjects(), 2);
     EXPECT_EQ(arena.GetObject(1).Name, "Wall1");
     EXPECT_EQ(arena.GetObject(2).Name, "Wall2");
@@ -359,8 +366,9 @@ TEST_F(ArenaReader, TabIndentedBlocksSetTheirProperties)
 
 TEST_F(ArenaReader, AllLineEndsReadAlike)
 {
-    const std::vector<std::string> lines = {
-        "object A: TCylinderZ", "Radius = 0.25", "Position = 1 2 0", "end", "object B: TWall", "Length = 3", "end"};
+    const std::vector<std::string> lines = {"object A: TCylinderZ", "Radius = 0.25", "Height = 0.1",
+                                            "Position = 1 2 0",     "end",           "object B: TWall",
+                                            "Length = 3",           "Height = 1",    "end"};
     for (const std::string eol : {"\r\n", "\r", "\n"}) {
         SCOPED_TRACE(eol == "\n" ? "LF" : eol == "\r" ? "CR" : "CR LF");
         TArena arena(Write(Join(lines, eol)));
@@ -369,14 +377,14 @@ TEST_F(ArenaReader, AllLineEndsReadAlike)
         EXPECT_EQ(ObjectAs<TWall>(arena, 2).Length, 3.0);
     }
     // Mixed line ends, and a last line without one.
-    TArena mixed(Write("object A: TCylinderZ\nRadius = 0.25\r\n\r\nPosition = 1 2 0\rend"));
+    TArena mixed(Write("object A: TCylinderZ\nRadius = 0.25\r\n\r\nPosition = 1 2 0\rHeight = 1\rend"));
     ASSERT_EQ(mixed.GetNumberOfObjects(), 1);
     EXPECT_EQ(ObjectAs<TCylinderZ>(mixed, 1).GetPosition(2), 2.0);
 }
 
 TEST_F(ArenaReader, NothingAfterCtrlZIsRead)
 {
-    TArena arena(Write("object A: TWall\r\nend\r\n\x1A"
+    TArena arena(Write("object A: TWall\r\nLength = 1\r\nHeight = 1\r\nend\r\n\x1A"
                        "object B: TWall\r\nHeight = bad\r\n"));
     ASSERT_EQ(arena.GetNumberOfObjects(), 1);
     EXPECT_EQ(arena.GetObject(1).Name, "A");
@@ -402,10 +410,11 @@ TEST_F(ArenaReader, AcceptsThePointAndTheUsersSeparator)
 TEST_F(ArenaReader, LogHasOneLinePerWordOutsideFogBlocks)
 {
     std::vector<std::string> log = {"old line"};
-    TArena arena(
-        Write(Join({"object Mist: TAmbience", "Fog = True", "end", "object Wall1: TWall", "Height = 1", "end"})), &log);
-    const std::vector<std::string> expected = {"1 object", "2 Mist",   "3 TAmbience", "1 object", "2 Wall1",
-                                               "3 TWall",  "1 Height", "2 =",         "3 1",      "1 end"};
+    TArena arena(Write(Join({"object Mist: TAmbience", "Fog = True", "end", "object Chair1: TOfficeChair", "Height = 1",
+                             "end"})),
+                 &log);
+    const std::vector<std::string> expected = {"1 object",       "2 Mist",   "3 TAmbience", "1 object", "2 Chair1",
+                                               "3 TOfficeChair", "1 Height", "2 =",         "3 1",      "1 end"};
     EXPECT_EQ(log, expected);
 }
 
@@ -420,7 +429,7 @@ struct BadCase {
 const BadCase kBadCases[] = {
     {"header without a class", {"# c", "object Wall1", "end"}, 2, "header"},
     {"blank before the colon", {"object Wall1 : TWall", "end"}, 1, "unknown class \"\""},
-    {"unknown class", {"object A: TCylinderZ", "end", "object W: TWal", "end"}, 3, "unknown class \"TWal\""},
+    {"unknown class", {"object A: TStandardTable", "end", "object W: TWal", "end"}, 3, "unknown class \"TWal\""},
     {"class names are case sensitive", {"object W: twall", "end"}, 1, "unknown class \"twall\""},
     {"missing end before the next header",
      {"object A: TWall", "Height = 1", "object B: TCylinderZ", "Radius = 0.1", "end"}, 3, "\"end\""},
@@ -444,7 +453,7 @@ const BadCase kBadCases[] = {
     {"hexadecimal integer", {"object S: TStandardBookShelf", "NumberOfShelves = 0x10", "end"}, 2, "\"0x10\""},
     {"bad fog value", {"object M: TAmbience", "FogStart = near", "end"}, 2, "\"near\""},
     {"fog switch without a value", {"object M: TAmbience", "Fog", "end"}, 2, "1 value"},
-    {"fault in a later block", {"object A: TWall", "end", "", "object B: TCylinderZ", "Radius = 0.1.2", "end"}, 5,
+    {"fault in a later block", {"object A: TOfficeChair", "end", "", "object B: TCylinderZ", "Radius = 0.1.2", "end"}, 5,
      "\"0.1.2\""},
     {"line of colons beyond the limit", {"object A: TWall", std::string(65537, ':'), "end"}, 2,
      "the line is longer than 65536 characters"},
@@ -453,7 +462,7 @@ const BadCase kBadCases[] = {
     {"NUL in a value", {"object A: TWall", std::string("Height = 0.5\0x", 14), "end"}, 2, "\"0.5\\x00x\" is not"},
     {"NUL in a class", {std::string("object A: TW\0all", 16), "end"}, 1, "unknown class \"TW\\x00all\""},
     // A header names its block with its second word and nothing else.
-    {"words after the class", {"object A: TWall", "end", "object Wall2: TWall extra", "end"}, 3,
+    {"words after the class", {"object A: TStandardSofa", "end", "object Wall2: TWall extra", "end"}, 3,
      "the header has words after the class \"TWall\", beginning with \"extra\""},
     {"words after the fog class", {"object Mist: TAmbience thick", "end"}, 1, "words after the class \"TAmbience\""},
     // Names the 3D view cannot take.
@@ -462,8 +471,9 @@ const BadCase kBadCases[] = {
      "the name \"2ndWall\" is not one the 3D view can take"},
     {"dash in a name", {"object Wall-1: TWall", "end"}, 1, "the name \"Wall-1\" is not one"},
     {"NUL in a name", {std::string("object P\0o: TCylinderZ", 22), "end"}, 1, "the name \"P\\x00o\" is not one"},
-    {"names alike but for letter case", {"object Post1: TCylinderZ", "end", "", "object POST1: TStandardTable", "end"},
-     4, "the name \"POST1\" is already that of the object of line 1 (letter case does not count)"},
+    {"names alike but for letter case",
+     {"object Post1: TCylinderZ", "Radius = 0.1", "Height = 0.1", "end", "", "object POST1: TStandardTable", "end"},
+     6, "the name \"POST1\" is already that of the object of line 1 (letter case does not count)"},
     {"a floor named like a wall",
      {"object Pen: TBasicFloor", "Length = 1", "Width = 1", "end", "object pen: TWall", "end"}, 5, "already"},
     {"the robot's name", {"object robot: TCylinderZ", "end"}, 1, "the name \"robot\" is the robot's in the 3D view"},
@@ -474,7 +484,7 @@ const BadCase kBadCases[] = {
     {"a sensor's opening", {"object IRSENSOROPENING3: TWall", "end"}, 1, "robot's sensors"},
     // Sizes are never negative; extents of floors, walls and upright cylinders are above 0.
     {"negative thickness", {"object W: TWall", "Thickness = -0.02", "end"}, 2,
-     "\"Thickness\": \"-0.02\" is negative; a size must not be"},
+     "\"Thickness\": \"-0.02\" is negative; a size must not be negative."},
     {"negative leg", {"object T: TStandardTable", "LegWidth = -1e-9", "end"}, 2, "\"LegWidth\": \"-1e-9\" is negative"},
     {"negative height of a chair", {"object C: TOfficeChair", "Height = -1", "end"}, 2, "\"Height\": \"-1\" is negative"},
     {"negative top radius", {"object C: TSoftDrinkCan", "TopRadius = -0.01", "end"}, 2, "\"TopRadius\": \"-0.01\""},
@@ -494,12 +504,70 @@ const BadCase kBadCases[] = {
     {"can of no radius", {"object C: TSoftDrinkCanZ", "Radius = 0", "end"}, 2, "\"Radius\": \"0\" must be"},
     {"can of no height", {"object C: TSoftDrinkCan", "Height = 0", "end"}, 2, "\"Height\": \"0\" must be"},
     {"floor without a length", {"# c", "object Pen: TBasicFloor", "Width = 2", "end"}, 2,
-     "the floor \"Pen\" has no \"Length\"; it must be above 0"},
+     "the floor \"Pen\" has no \"Length\"; it must be above 0."},
     {"slab without a width", {"object Rug: TFloor", "Length = 1", "end"}, 1, "the floor \"Rug\" has no \"Width\""},
     // More shelves or seats than the view shows.
     {"too many shelves", {"object S: TStandardBookShelf", "NumberOfShelves = 1001", "end"}, 2,
      "\"NumberOfShelves\": \"1001\" is more than the 3D view shows (at most 1000)"},
     {"too many seats", {"object S: TStandardSofa", "NumberOfSeats = 5000", "end"}, 2, "\"NumberOfSeats\": \"5000\""},
+    // A switch is True or False; any other word would read as False.
+    {"switch of another word", {"object Rug: TFloor", "Length = 1", "Width = 1", "HasCover = yes", "end"}, 4,
+     "\"HasCover\": \"yes\" is neither True nor False (letter case does not count)."},
+    {"switch as a number", {"object W: TWall", "Transparent = 1", "end"}, 2, "\"Transparent\": \"1\" is neither"},
+    {"shelf surfaces of another word", {"object S: TStandardBookShelf", "HasSurfaces = Truth", "end"}, 2,
+     "\"HasSurfaces\": \"Truth\" is neither"},
+    {"fog switch of another word", {"object M: TAmbience", "Fog = on", "end"}, 2, "\"Fog\": \"on\" is neither"},
+    // A size that must be above 0 left out would read as 0: the object is named at its header.
+    {"post without a radius", {"object P: TCylinderZ", "Height = 0.1", "end"}, 1,
+     "the cylinder \"P\" has no \"Radius\"; it must be above 0."},
+    {"radius in small letters", {"# c", "object P: TCylinderZ", "radius = 0.05", "Height = 0.1", "end"}, 2,
+     "the cylinder \"P\" has no \"Radius\""},
+    {"post without a height", {"object P: TCylinderZ", "Radius = 0.05", "end"}, 1, "the cylinder \"P\" has no \"Height\""},
+    {"wall without a height", {"object W: TWall", "Length = 2", "end"}, 1,
+     "the wall \"W\" has no \"Height\"; it must be above 0."},
+    {"wall without a length", {"object W: TWall", "Height = 1", "end"}, 1, "the wall \"W\" has no \"Length\""},
+    {"opening without a height", {"object D: TOpening", "Length = 1", "end"}, 1, "the opening \"D\" has no \"Height\""},
+    {"opening without a length", {"object D: TOpening", "Height = 1", "end"}, 1, "the opening \"D\" has no \"Length\""},
+    {"can without a radius", {"object C: TSoftDrinkCan", "Height = 0.12", "end"}, 1, "the can \"C\" has no \"Radius\""},
+    {"can without a height", {"object C: TSoftDrinkCan", "Radius = 0.03", "end"}, 1, "the can \"C\" has no \"Height\""},
+    {"obstacle can without a radius", {"object C: TSoftDrinkCanZ", "Height = 0.12", "end"}, 1,
+     "the can \"C\" has no \"Radius\""},
+    {"obstacle can without a height", {"object C: TSoftDrinkCanZ", "Radius = 0.03", "end"}, 1,
+     "the can \"C\" has no \"Height\""},
+    // Texture tiles the 3D view cannot lay: named at the tile size's line, or at
+    // the header when it is left out.
+    {"papered wall without tile sizes",
+     {"object WallSouth: TWall", "Length = 4", "Height = 1", "HasWallPaper = True", "Texture = Wallpaper.bmp", "end"}, 1,
+     "the texture tile size \"TextureTileLength\" of \"WallSouth\" is left out; the 3D view tiles the texture by it, "
+     "so it must be given."},
+    {"papered wall without the tile height",
+     {"object W: TWall", "Length = 4", "Height = 1", "HasWallPaper = True", "Texture = w.bmp",
+      "TextureTileLength = 0.5", "end"}, 1, "the texture tile size \"TextureTileHeight\" of \"W\" is left out"},
+    {"papered wall of tiles of no size",
+     {"object W: TWall", "Length = 4", "Height = 1", "HasWallPaper = True", "Texture = w.bmp",
+      "TextureTileLength = 0", "TextureTileHeight = 0.5", "end"}, 6,
+     "the texture tile size \"TextureTileLength\" of \"W\" is 0; it must not be 0."},
+    {"papered wall of too many tiles",
+     {"object W: TWall", "Length = 4", "Height = 1", "HasWallPaper = True", "Texture = w.bmp",
+      "TextureTileLength = 1e-300", "TextureTileHeight = 0.5", "end"}, 6,
+     "the texture tile size \"TextureTileLength\" of \"W\" gives too many tiles"},
+    {"tile size given before the height",
+     {"object W: TWall", "HasWallPaper = True", "Texture = w.bmp", "TextureTileLength = 0.5",
+      "TextureTileHeight = 1e-10", "Length = 1", "Height = 1", "end"}, 5,
+     "the texture tile size \"TextureTileHeight\" of \"W\" gives too many tiles"},
+    {"covered floor of tiles of no size",
+     {"object Rug: TFloor", "Length = 1", "Width = 1", "HasCover = true", "Texture = rug.jpg", "TextureTileWidth = 0",
+      "end"}, 6, "the texture tile size \"TextureTileWidth\" of \"Rug\" is 0"},
+    {"covered floor of too many tiles",
+     {"object Rug: TFloor", "Length = 1e12", "Width = 1", "HasCover = True", "Texture = rug.jpg",
+      "TextureTileLength = 1e-6", "end"}, 6, "the texture tile size \"TextureTileLength\" of \"Rug\" gives too many"},
+    {"floor of too many tiles",
+     {"object Pen: TBasicFloor", "Length = 1e12", "Width = 1e12", "TileLength = 1e-6", "TileWidth = 1e-6", "end"}, 5,
+     "the texture tile size \"TileWidth\" of \"Pen\" gives too many tiles"},
+    {"floor of tiles too small", {"object Pen: TBasicFloor", "Length = 2", "Width = 2", "TileWidth = 1e-300", "end"}, 4,
+     "the texture tile size \"TileWidth\" of \"Pen\" gives too many tiles"},
+    {"floor too long for the tiles left out", {"object Pen: TBasicFloor", "Length = 1e10", "Width = 2", "end"}, 1,
+     "the texture tile size \"TileLength\" of \"Pen\" is left out and so 1, which gives too many tiles"},
 };
 // clang-format on
 
@@ -513,6 +581,7 @@ TEST_F(ArenaReader, MalformedFilesAreRefusedWithTheLine)
             EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
             EXPECT_NE(message.find(", line " + std::to_string(c.line) + ": "), std::string::npos) << message;
             EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+            EXPECT_EQ(message.back(), '.') << message;
         }
     }
 }
@@ -523,10 +592,12 @@ TEST_F(ArenaReader, NamesAndSizesTheViewTakes)
 {
     // clang-format off
     TArena arena(Write(Join({
-        "object IRSensorSphere: TCylinderZ", "Radius = 0.1", "end",
-        "object IRSensorDir0: TWall", "Thickness = 0", "end",
-        "object IRSensorOpening01: TOpening", "OpeningBottom = 0", "OpeningHeight = 0", "end",
-        "object Robots: TSoftDrinkCan", "TopRadius = 0", "BottomRadius = 0", "UpperSlopedSectionHeight = 0", "end",
+        "object IRSensorSphere: TCylinderZ", "Radius = 0.1", "Height = 0.1", "end",
+        "object IRSensorDir0: TWall", "Length = 1", "Height = 1", "Thickness = 0", "end",
+        "object IRSensorOpening01: TOpening", "Length = 1", "Height = 1", "OpeningBottom = 0", "OpeningHeight = 0",
+        "end",
+        "object Robots: TSoftDrinkCan", "Radius = 0.03", "Height = 0.1", "TopRadius = 0", "BottomRadius = 0",
+        "UpperSlopedSectionHeight = 0", "end",
         "object _1: TStandardBookShelf", "NumberOfShelves = 1000", "Length = 0", "end",
         "object KestoRobot2: TStandardSofa", "NumberOfSeats = -3", "LegHeight = 0", "end",
         "object a: TOfficeChair", "end",
@@ -555,15 +626,16 @@ TEST_F(ArenaReader, ScenePartsUpToTheBound)
               std::string("HasSurfaces = True"), std::string("end")})
             lines.push_back(l);
     for (long long i = 1; i <= MaxArenaSceneParts - shelves * shelfParts; ++i)
-        for (const std::string& l : {"object Post" + std::to_string(i) + ": TCylinderZ", std::string("end")})
+        for (const std::string& l : {"object Post" + std::to_string(i) + ": TCylinderZ", std::string("Radius = 0.1"),
+                                     std::string("Height = 0.1"), std::string("end")})
             lines.push_back(l);
     TArena full(Write(Join(lines)));
     EXPECT_EQ(full.GetNumberOfObjects(), static_cast<int>(shelves + MaxArenaSceneParts - shelves * shelfParts));
 
-    lines.push_back("object OneMore: TCylinderZ");
-    lines.push_back("end");
+    for (const char* l : {"object OneMore: TCylinderZ", "Radius = 0.1", "Height = 0.1", "end"})
+        lines.push_back(l);
     const std::string message = ErrorOf(Join(lines));
-    EXPECT_NE(message.find(", line " + std::to_string(lines.size() - 1) + ": the objects up to this one make "
+    EXPECT_NE(message.find(", line " + std::to_string(lines.size() - 3) + ": the objects up to this one make "
                            + std::to_string(MaxArenaSceneParts + 1)
                            + " parts of the 3D view; an arena may make at most " + std::to_string(MaxArenaSceneParts)),
               std::string::npos)
@@ -573,9 +645,100 @@ TEST_F(ArenaReader, ScenePartsUpToTheBound)
 TEST_F(ArenaReader, LinesUpToTheLimitAreRead)
 {
     const std::string note = "#" + std::string(65535, ':');
-    TArena arena(Write(Join({note, "object A: TWall", "Height = 0.5" + std::string(65536 - 12, ' '), "end"})));
+    TArena arena(
+        Write(Join({note, "object A: TWall", "Length = 1", "Height = 0.5" + std::string(65536 - 12, ' '), "end"})));
     ASSERT_EQ(arena.GetNumberOfObjects(), 1);
     EXPECT_EQ(arena.GetObject(1).Height, 0.5);
+}
+
+// Whole messages: the file, the line, the fault, and a full stop.
+TEST_F(ArenaReader, MessagesAreWholeSentences)
+{
+    const struct {
+        std::vector<std::string> lines;
+        std::string message;  // after "Arena file "<path>", "
+    } cases[] = {
+        {{"object W: TWall", "Thickness = -0.5", "end"},
+         "line 2: \"Thickness\": \"-0.5\" is negative; a size must not be negative."},
+        {{"object Post1: TCylinderZ", "radius = 0.05", "Height = 0.1", "end"},
+         "line 1: the cylinder \"Post1\" has no \"Radius\"; it must be above 0."},
+        {{"object Rug: TFloor", "Length = 1", "Width = 1", "HasCover = ja", "end"},
+         "line 4: \"HasCover\": \"ja\" is neither True nor False (letter case does not count)."},
+        {{"object Pen: TBasicFloor", "Length = 2", "Width = 2", "TileWidth = 1e-300", "end"},
+         "line 4: the texture tile size \"TileWidth\" of \"Pen\" gives too many tiles (more than 2147483647 along a "
+         "side)."},
+        {{"object W: TWall", "Length = 2", "Height = 1", "HasWallPaper = True", "Texture = w.bmp",
+          "TextureTileLength = 0", "end"},
+         "line 6: the texture tile size \"TextureTileLength\" of \"W\" is 0; it must not be 0."},
+        {{"object Wall", "end"}, "line 1: a header line needs the words \"object\", a name and a class."},
+        {{"object W: TWal", "end"}, "line 1: unknown class \"TWal\"."},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write(Join(c.lines));
+        EXPECT_EQ(ErrorOf(Join(c.lines)), "Arena file \"" + path + "\", " + c.message);
+    }
+    const std::string missing = (Dir_ / "none.txt").string();
+    try {
+        TArena arena(missing);
+        FAIL() << "a missing file was read";
+    } catch (const platform::EFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Arena file \"" + missing + "\" does not exist.");
+    }
+}
+
+// True and False in any letter case; the switch of every class reads so.
+TEST_F(ArenaReader, SwitchesReadInAnyLetterCase)
+{
+    for (const auto& [word, value] : std::vector<std::pair<std::string, bool>>{{"True", true},
+                                                                               {"true", true},
+                                                                               {"TRUE", true},
+                                                                               {"tRuE", true},
+                                                                               {"False", false},
+                                                                               {"false", false},
+                                                                               {"FALSE", false}}) {
+        SCOPED_TRACE(word);
+        // clang-format off
+        TArena arena(Write(Join({
+            "object Mist: TAmbience", "Fog = " + word, "end",
+            "object Rug: TFloor", "Length = 1", "Width = 1", "HasCover = " + word, "end",
+            "object W: TWall", "Length = 1", "Height = 1", "Transparent = " + word, "HasWallPaper = " + word, "end",
+            "object D: TOpening", "Length = 1", "Height = 1", "Transparent = " + word, "end",
+            "object S: TStandardBookShelf", "HasSurfaces = " + word, "end",
+        })));
+        // clang-format on
+        EXPECT_EQ(arena.Ambience()->Fog, value);
+        EXPECT_EQ(ObjectAs<TFloor>(arena, 1).HasCover, value);
+        EXPECT_EQ(ObjectAs<TWall>(arena, 2).Transparent, value);
+        EXPECT_EQ(ObjectAs<TWall>(arena, 2).HasWallPaper, value);
+        EXPECT_EQ(ObjectAs<TOpening>(arena, 3).Transparent, value);
+        EXPECT_EQ(ObjectAs<TStandardBookShelf>(arena, 4).HasSurfaces, value);
+    }
+}
+
+// Tile sizes count only where the view lays tiles: a wall's with paper and a
+// texture, a floor's cover with a texture, a basic floor's always. Elsewhere
+// they are read as given, or keep their defaults.
+TEST_F(ArenaReader, TileSizesTheViewDoesNotLayAreReadAsGiven)
+{
+    // clang-format off
+    TArena arena(Write(Join({
+        "object Plain: TWall", "Length = 2", "Height = 1", "HasWallPaper = True", "end",
+        "object Painted: TWall", "Length = 2", "Height = 1", "Texture = w.bmp", "TextureTileLength = 0", "end",
+        "object Bare: TFloor", "Length = 2", "Width = 2", "HasCover = True", "TextureTileLength = 0", "end",
+        "object Tiled: TFloor", "Length = 2", "Width = 2", "Texture = f.jpg", "TextureTileWidth = 1e-300", "end",
+        "object Covered: TFloor", "Length = 2", "Width = 2", "HasCover = True", "Texture = f.jpg", "end",
+        "object Pen: TBasicFloor", "Length = 2e9", "Width = 2", "TileLength = 1", "end",
+    })));
+    // clang-format on
+    EXPECT_EQ(ObjectAs<TWall>(arena, 1).TextureTileLength, 0.0);
+    EXPECT_EQ(ObjectAs<TWall>(arena, 1).TextureTileHeight, 0.0);
+    EXPECT_EQ(ObjectAs<TWall>(arena, 2).TextureTileLength, 0.0);
+    EXPECT_EQ(ObjectAs<TFloor>(arena, 3).TextureTileLength, 0.0);
+    EXPECT_EQ(ObjectAs<TFloor>(arena, 4).TextureTileWidth, 1e-300);
+    EXPECT_EQ(ObjectAs<TFloor>(arena, 5).TextureTileLength, 1.0);
+    EXPECT_EQ(ObjectAs<TFloor>(arena, 5).TextureTileWidth, 1.0);
+    EXPECT_EQ(ObjectAs<TBasicFloor>(arena, 6).TileLength, 1.0);
+    EXPECT_EQ(ObjectAs<TBasicFloor>(arena, 6).TileWidth, 1.0);
 }
 
 TEST_F(ArenaReader, UnreadableFiles)
