@@ -27,8 +27,9 @@ int ReadInt(const std::string& box, const std::string& text)
 double ReadFloat(const std::string& box, const std::string& text)
 {
     double value = 0;
-    if (!platform::TryStrToFloat(text, value))
-        Refuse(box, "'" + text + "' is not a valid floating point value");
+    const platform::TFloatTextFault fault = platform::ParseFloat(text, value);
+    if (fault != platform::TFloatTextFault::None)
+        Refuse(box, "'" + text + "' " + platform::FloatTextFaultReason(fault));
     return value;
 }
 

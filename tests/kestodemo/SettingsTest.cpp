@@ -195,6 +195,36 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
     }
 }
 
+// A number no double holds is named too large or too small, with its box: a
+// number other than 0 that would read as 0 is no number typed for its value.
+TEST(EvolutionSettings, NumbersNoDoubleHoldsAreNamedTooLargeOrTooSmall)
+{
+    const TEvolutionBoxTexts good{"5004001", "100.0", "0.01", "2", "3.0", "50", "4", "0.725", "0.10", "0.06"};
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const struct {
+        std::string TEvolutionBoxTexts::*box;
+        std::string text;
+        std::string message;
+    } table[] = {
+        {&TEvolutionBoxTexts::TimeStep, "1e-400", "Time step: '1e-400' is too small a number"},
+        {&TEvolutionBoxTexts::MaximumSimulationTime, "1e400", "Maximum simulation time: '1e400' is too large a number"},
+        {&TEvolutionBoxTexts::CoefficientRange, tiny, "Coefficient range: '" + tiny + "' is too small a number"},
+        {&TEvolutionBoxTexts::CrossoverProbability, "-1e-400",
+         "Crossover probability: '-1e-400' is too small a number"},
+        {&TEvolutionBoxTexts::TimeStep, "1e-4x", "Time step: '1e-4x' is not a valid floating point value"},
+    };
+    for (const auto& row : table) {
+        TEvolutionBoxTexts texts = good;
+        texts.*row.box = row.text;
+        try {
+            ReadEvolutionSettings(texts);
+            ADD_FAILURE() << row.text << " is accepted";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), row.message);
+        }
+    }
+}
+
 // The largest values of each bound are taken, so the limits are where the
 // messages say they are.
 TEST(EvolutionSettings, LimitsAreInclusive)
