@@ -349,7 +349,9 @@ TEST_F(Run, EndThatCannotWriteKeepsTheRun)
     const struct {
         std::string blocker;  // made a folder's or file's place unusable
         bool asFile;
-    } table[] = {{folder, true}, {file, false}};
+        std::string message;  // with the system's reason
+    } table[] = {{folder, true, "Could not create the folder " + folder + " (Not a directory)"},
+                 {file, false, "Could not write file: " + file + " (Is a directory)"}};
     for (const auto& row : table) {
         boxes.clear();
         fs::remove_all(folder);
@@ -362,7 +364,7 @@ TEST_F(Run, EndThatCannotWriteKeepsTheRun)
             fs::create_directories(row.blocker);
         form->EndButton->click();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].text.find(row.blocker), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text, row.message);
         EXPECT_EQ(Buttons(*form), "010110");
         EXPECT_EQ(Text(form->GenerationBox), "1");
         ASSERT_NE(form->EA, nullptr);
