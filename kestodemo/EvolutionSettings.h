@@ -48,6 +48,12 @@ constexpr int MaxPopulationSize = 20000;
 constexpr long long MaxGenesPerPopulation = 2'000'000;
 constexpr int MaxTournamentSize = MaxPopulationSize;
 
+// The most characters Initialize takes from a box, so that a run, which
+// locks the boxes, shows each text whole: enough for the longest bound a box
+// takes, 100000 steps of the longest step as the simulation time
+// (429496729500).
+constexpr int MaxBoxTextLength = 12;
+
 // Reads the boxes in the window's order; the first fault raises
 // platform::EConvertError with a message that names its box.
 TEvolutionSettings ReadEvolutionSettings(const TEvolutionBoxTexts& texts);

@@ -305,6 +305,10 @@ void TOstraEvolutionForm::BuildControls()
         if (box->parentWidget() != ArenaFileNameBox->parentWidget()
             && box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
             box->setFixedWidth(60);
+    // A run locks the set-up boxes: each shows whole any text Initialize takes.
+    for (QGroupBox* group : {ea, experiment, genome})
+        for (QLineEdit* box : group->findChildren<QLineEdit*>())
+            FitTypedNumberBox(*box, 60, MaxBoxTextLength);
     // The progress boxes in one column, as wide as the fitness needs.
     FitNumberBox(*MaxFitnessBox, 60);
     GenerationBox->setFixedWidth(MaxFitnessBox->width());

@@ -255,6 +255,57 @@ TEST_F(Run, MaximumFitnessBoxShowsItsWholeNumber)
     EXPECT_LE(textWidth, box->contentsRect().width() - 4) << text;
 }
 
+// A run locks the set-up boxes, which then show the values in use: each
+// shows its whole text, however wide, up to the twelve characters Initialize
+// takes from a box (the longest simulation time, 100000 of the longest steps,
+// is 429496729500 s), never with a leading digit scrolled away.
+TEST_F(Run, SetUpBoxesShowTheirWholeTextDuringARun)
+{
+    auto form = SmallForm();
+    const struct {
+        QLineEdit* box;
+        const char* text;
+    } table[] = {
+        {form->PopulationSizeBox, "+00000000003"},
+        {form->CrossoverProbabilityBox, "+0.88888E+00"},
+        {form->ParametricMutationRateBox, "0.0888888888"},
+        {form->TournamentSizeBox, "+00000000002"},
+        {form->TournamentSelectionProbabilityBox, "+8.88888E-08"},
+        {form->RandSeedBox, "-2147483648"},
+        {form->MaximumSimulationTimeBox, "429496729500"},
+        {form->TimeStepBox, "4294967.295"},
+        {form->PolynomialDegreeBox, "+00000000002"},
+        {form->CoefficientRangeBox, "+0.00000E+00"},
+    };
+    for (const auto& row : table)
+        row.box->setText(row.text);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->InitializeButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    bool running = false;
+    std::vector<std::string> shown;
+    WhenIndividual(*form, 1, [&] {
+        running = form->Running();
+        form->repaint();
+        for (const auto& row : table) {
+            QLineEdit* box = row.box;
+            const std::string text = Text(box);
+            const int textWidth = box->fontMetrics().horizontalAdvance(box->text());
+            const bool whole = !box->isEnabled() && text == row.text
+                && box->cursorPositionAt(QPoint(box->contentsRect().left() + 4, box->height() / 2)) == 0
+                && textWidth <= box->contentsRect().width() - 4;
+            if (!whole)
+                shown.push_back(box->objectName().toStdString() + " \"" + text + "\": " + std::to_string(textWidth)
+                                + " pixels of text in a box " + std::to_string(box->width()) + " wide");
+        }
+        form->PauseButton->click();
+    });
+    form->RunButton->click();
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+}
+
 TEST_F(Run, PauseBeforeTheFirstGenerationLeavesNothingToInspect)
 {
     auto form = SmallForm();
