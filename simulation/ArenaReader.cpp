@@ -73,9 +73,16 @@ public:
     {
         const std::string& w = Word(k, count);
         double v = 0;
-        if (!platform::TryStrToFloat(w, v))
+        switch (platform::ParseFloat(w, v)) {
+        case platform::TFloatTextFault::None:
+            return v;
+        case platform::TFloatTextFault::TooLarge:
+            throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " is too large a number");
+        case platform::TFloatTextFault::TooSmall:
+            throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " is too small a number");
+        default:
             throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " is not a valid number");
-        return v;
+        }
     }
     std::int32_t Integer(int k = 1, int count = 1) const
     {
