@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "tests/kestodemo/KestoDemoTestSupport.h"
+#include "tests/support/FastTicks.h"
 
 using namespace kestodemo;
 using namespace kestotest;
@@ -142,6 +143,23 @@ TEST_F(Run, PauseTakesEffectAfterTheIndividualAndTheRunGoesOnFromThere)
     EXPECT_EQ(results[0].maxFitness.size(), 3u);  // the opening line and two generations
 }
 
+namespace {
+
+// Shown and initialized with a generation large enough to be seen breeding:
+// 300 individuals, tournaments of 300, one step each.
+std::unique_ptr<TOstraEvolutionForm> BreedingForm(std::unique_ptr<TOstraEvolutionForm> form)
+{
+    form->PopulationSizeBox->setText("300");
+    form->TournamentSizeBox->setText("300");
+    form->CoefficientRangeBox->setText("3.0");
+    form->MaximumSimulationTimeBox->setText("0.01");
+    form->show();
+    form->InitializeButton->click();
+    return form;
+}
+
+}  // namespace
+
 // While a huge generation is bred the window answers, and a Pause pressed then
 // abandons the breeding: the generation stays evaluated, and the next Run
 // breeds it with the result a run never paused gets.
@@ -155,21 +173,9 @@ TEST_F(Run, APauseWhileAGenerationIsBredLeavesItEvaluated)
     Result results[2];
     for (const bool pausing : {false, true}) {
         SCOPED_TRACE(pausing ? "paused while bred" : "never paused");
-        auto form = SmallForm();
-        form->PopulationSizeBox->setText("300");
-        form->TournamentSizeBox->setText("300");
-        form->CoefficientRangeBox->setText("3.0");
-        form->MaximumSimulationTimeBox->setText("0.01");  // one step per individual
-        form->show();
-        form->InitializeButton->click();
+        auto form = BreedingForm(SmallForm());
         ASSERT_TRUE(boxes.empty()) << ErrorTexts();
-        // A tick count that moves a second at every reading: no message pass is
-        // throttled away, however fast the machine breeds.
-        std::uint64_t now = 0;
-        platform::SetTickClock([&now] { return now += 1000; });
-        struct TicksBack {
-            ~TicksBack() { platform::SetTickClock({}); }
-        } ticksBack;
+        TSecondEveryReading ticks;
         bool pressedWhileBred = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -220,18 +226,9 @@ TEST_F(Run, APauseWhileAGenerationIsBredLeavesItEvaluated)
 // the summary, written then, holds the evaluated generation.
 TEST_F(Run, ACloseWhileAGenerationIsBredWritesTheSummaryAtOnce)
 {
-    auto form = SmallForm();
-    form->PopulationSizeBox->setText("300");
-    form->TournamentSizeBox->setText("300");
-    form->MaximumSimulationTimeBox->setText("0.01");
-    form->show();
-    form->InitializeButton->click();
+    auto form = BreedingForm(SmallForm());
     ASSERT_TRUE(boxes.empty()) << ErrorTexts();
-    std::uint64_t now = 0;
-    platform::SetTickClock([&now] { return now += 1000; });
-    struct TicksBack {
-        ~TicksBack() { platform::SetTickClock({}); }
-    } ticksBack;
+    TSecondEveryReading ticks;
     bool closedWhileBred = false;
     int generationAtEnd = -1;
     int passesAfterClose = 0;  // each a child bred after the close

@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "simulation/DefaultRobot.h"
 #include "taviroapp/Experiment.h"
+#include "tests/support/FastTicks.h"
 #include "tests/taviroapp/TaviroTestSupport.h"
 
 using namespace taviro;
@@ -343,13 +344,7 @@ TEST_F(RunWindow, TheWindowAnswersWhileAGenerationIsBred)
     form->SetEAParameters(ea);
     QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
     ASSERT_NE(form->EA, nullptr) << boxes.Texts();
-    // A tick count that moves a second at every reading: no pass is throttled
-    // away, however fast the machine breeds.
-    std::uint64_t now = 0;
-    platform::SetTickClock([&now] { return now += 1000; });
-    struct TicksBack {
-        ~TicksBack() { platform::SetTickClock({}); }
-    } ticksBack;
+    TSecondEveryReading ticks;
     int passes = 0, passesWhileBred = -1;
     QTimer everyPass;
     QObject::connect(&everyPass, &QTimer::timeout, [&] { ++passes; });
@@ -379,11 +374,7 @@ TEST_F(RunWindow, CloseOrPauseWhileAGenerationIsBredActsAtOnce)
         SetUp();
         QTest::mouseClick(form->InitializeButton, Qt::LeftButton);
         ASSERT_NE(form->EA, nullptr) << boxes.Texts();
-        std::uint64_t now = 0;
-        platform::SetTickClock([&now] { return now += 1000; });
-        struct TicksBack {
-            ~TicksBack() { platform::SetTickClock({}); }
-        } ticksBack;
+        TSecondEveryReading ticks;
         std::uint32_t seedEvaluated = 0, seedWaiting = 0;
         std::vector<double> fitnessEvaluated, fitnessWaiting;
         int generationWaiting = -1, bred = 0;
