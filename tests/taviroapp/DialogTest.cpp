@@ -217,12 +217,7 @@ TEST(ExperimentSetupDialog, OKTakesTheVelocitiesAndABadOneKeepsItOpen)
 TEST(ArenaSetupDialog, OKOnlyOnAnArenaTheReaderAccepts)
 {
     TempFolder folder;
-    const std::string good = folder.File("good.txt");
-    std::filesystem::copy_file(SampleArena(), good);
-    // With its pictures: what the 3D view refuses is refused here too.
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SampleArena()).parent_path()))
-        if (entry.path().extension() != ".txt")
-            std::filesystem::copy_file(entry.path(), folder.path / entry.path().filename());
+    const std::string good = CopySampleArena(folder, "good.txt");
     const std::string broken = folder.File("broken.txt");
     WriteFile(broken, "object Post1: TCylinderZ\n  Radius = wide\nend\n");
     const std::string missing = folder.File("missing.txt");
