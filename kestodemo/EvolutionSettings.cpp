@@ -1,5 +1,6 @@
 #include "kestodemo/EvolutionSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kestodemo/ReplayPacing.h"
@@ -16,8 +17,18 @@ namespace {
     throw platform::EConvertError(box + ": " + why);
 }
 
+// A longer text would not be shown whole while a run locks its box.
+void RefuseLongText(const std::string& box, const std::string& text)
+{
+    const auto characters =
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (characters > MaxBoxTextLength)
+        Refuse(box, "'" + text + "' is longer than " + std::to_string(MaxBoxTextLength) + " characters");
+}
+
 int ReadInt(const std::string& box, const std::string& text)
 {
+    RefuseLongText(box, text);
     int value = 0;
     if (!platform::TryStrToInt(text, value))
         Refuse(box, "'" + text + "' is not a valid integer value");
@@ -26,9 +37,11 @@ int ReadInt(const std::string& box, const std::string& text)
 
 double ReadFloat(const std::string& box, const std::string& text)
 {
+    RefuseLongText(box, text);
     double value = 0;
-    if (!platform::TryStrToFloat(text, value))
-        Refuse(box, "'" + text + "' is not a valid floating point value");
+    const platform::TFloatTextFault fault = platform::ParseFloat(text, value);
+    if (fault != platform::TFloatTextFault::None)
+        Refuse(box, "'" + text + "' " + platform::FloatTextFaultReason(fault));
     return value;
 }
 

@@ -33,8 +33,9 @@ struct TEvolutionSettings {
 };
 
 // Every evaluation can be replayed, and a replay's robot file holds a line of
-// each of its three lists per step: at 100000 steps (1000 s at 0.01 s) it
-// stays below about 10 MB, a file a person can open.
+// each of its three lists per step, at most 150 bytes besides the robot's two
+// coordinates: at 100000 steps (1000 s at 0.01 s) at most about 17.6 MB on a
+// floor within a million metres of the origin, a file a person can open.
 constexpr double MaxStepsPerEvaluation = 100000;
 constexpr int MaxPolynomialDegree = 10;
 // Coefficients beyond this would only scale the utilities; far beyond it their
@@ -47,6 +48,12 @@ constexpr double MaxCoefficientRange = 1e6;
 constexpr int MaxPopulationSize = 20000;
 constexpr long long MaxGenesPerPopulation = 2'000'000;
 constexpr int MaxTournamentSize = MaxPopulationSize;
+
+// The most characters Initialize takes from a box, so that a run, which
+// locks the boxes, shows each text whole: enough for the longest bound a box
+// takes, 100000 steps of the longest step as the simulation time
+// (429496729500).
+constexpr int MaxBoxTextLength = 12;
 
 // Reads the boxes in the window's order; the first fault raises
 // platform::EConvertError with a message that names its box.

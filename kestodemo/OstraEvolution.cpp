@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "kestodemo/KestoRobotSimulation.h"
 #include "kestodemo/SetupFile.h"
 #include "kestodemo/WindowLook.h"
@@ -304,6 +306,10 @@ void TOstraEvolutionForm::BuildControls()
         if (box->parentWidget() != ArenaFileNameBox->parentWidget()
             && box->parentWidget() != RobotFileNameBox->parentWidget() && box != StatusBox)
             box->setFixedWidth(60);
+    // A run locks the set-up boxes: each shows whole any text Initialize takes.
+    for (QGroupBox* group : {ea, experiment, genome})
+        for (QLineEdit* box : group->findChildren<QLineEdit*>())
+            FitTypedNumberBox(*box, 60, MaxBoxTextLength);
     // The progress boxes in one column, as wide as the fitness needs.
     FitNumberBox(*MaxFitnessBox, 60);
     GenerationBox->setFixedWidth(MaxFitnessBox->width());
@@ -495,10 +501,12 @@ std::string TOstraEvolutionForm::RunFolder() const { return "Run_" + RunTimeStam
 std::string TOstraEvolutionForm::MakeRunFolder() const
 {
     // Full paths, so a message names exactly where writing failed.
-    const QString folder = QDir::current().absoluteFilePath(QString::fromStdString(RunFolder()));
-    if (!QDir().mkpath(folder))
-        throw platform::EFileError("Could not create the folder " + folder.toStdString());
-    return folder.toStdString();
+    const std::string folder = QDir::current().absoluteFilePath(QString::fromStdString(RunFolder())).toStdString();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw platform::EFileError("Could not create the folder " + folder + platform::SystemReason(error.value()));
+    return folder;
 }
 
 void TOstraEvolutionForm::InitializeButtonClick()

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,42 +37,51 @@ TSetupLines ReadSetupLines(std::istream& in, const std::string& fileName)
     platform::TTextLineReader lines(in, MaxSetupKeptLineLength, platform::TCtrlZ::IsAByte);
     TSetupLines kept;
     std::string line;
-    try {
-        for (std::optional<std::string>* target : {&kept.Arena, &kept.Robot}) {
-            if (!lines.ReadLine(line))
-                break;
-            *target = line;
+    int tooLong = 0;
+    errno = 0;
+    for (std::optional<TSetupLine>* target : {&kept.Arena, &kept.Robot}) {
+        if (tooLong == 0) {
+            try {
+                if (!lines.ReadLine(line))
+                    break;
+                *target = TSetupLine{line};
+                continue;
+            } catch (const platform::ELineTooLong&) {
+                tooLong = lines.LineNumber();
+            }
         }
-    } catch (const platform::ELineTooLong&) {
-        RefuseLine(fileName, lines.LineNumber(), TooLong());
+        *target = TSetupLine{{}, tooLong};
     }
     if (lines.Failed())
-        throw platform::EFileError("Could not read " + fileName);
+        throw platform::EFileError("Could not read " + fileName + platform::SystemReason(errno));
     return kept;
 }
 
-std::string PathOf(const std::optional<std::string>& line, int number, const std::string& fileName)
+std::string PathOf(const std::optional<TSetupLine>& line, int number, const std::string& fileName)
 {
     if (!line)
         return {};
-    if (line->size() > MaxSetupLineLength)
+    if (line->TooLong != 0)
+        RefuseLine(fileName, line->TooLong, TooLong());
+    const std::string& bytes = line->Bytes;
+    if (bytes.size() > MaxSetupLineLength)
         RefuseLine(fileName, number, TooLong());
-    if (platform::FindControlCharacter(*line) != std::string::npos)
-        RefuseLine(fileName, number, "the path " + platform::QuotedText(*line) + " holds a control character.");
+    if (platform::FindControlCharacter(bytes) != std::string::npos)
+        RefuseLine(fileName, number, "the path " + platform::QuotedText(bytes) + " holds a control character.");
     // The line reader skips the one byte order mark the text may start with; a
     // mark that begins a name is part of it.
     QStringDecoder utf8(QStringConverter::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return QString(utf8(QByteArrayView(line->data(), qsizetype(line->size())))).toStdString();
+    return QString(utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())))).toStdString();
 }
 
 // A line as it is written: kept, or the path relative to the folder, which
 // must read back as it is.
-std::string LineToWrite(const std::optional<std::string>& kept, const std::string& folder, const std::string& path,
+std::string LineToWrite(const std::optional<TSetupLine>& kept, const std::string& folder, const std::string& path,
                         const char* what, const QString& file)
 {
     if (kept)
-        return *kept;
+        return kept->Bytes;
     const std::string written = RelativeToFolder(folder, path);
     auto refuse = [&](const std::string& why) {
         throw platform::EFileError("Could not write " + file.toStdString() + ": the " + what + " file name " + why);
@@ -92,10 +102,14 @@ std::optional<TSetupLines> ReadSetupFile(const std::string& folder)
     const QString path = SetupPath(folder);
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    if (QFileInfo(path).isDir() || !file)
-        throw platform::EFileError("Could not read " + path.toStdString());
-    return ReadSetupLines(file, path.toStdString());
+    const std::string name = path.toStdString();
+    if (!platform::IsRegularFile(name))
+        throw platform::EFileError("Could not read " + name + ": it is not a regular file.");
+    errno = 0;
+    std::ifstream file(name, std::ios::binary);
+    if (!file)
+        throw platform::EFileError("Could not read " + name + platform::SystemReason(errno));
+    return ReadSetupLines(file, name);
 }
 
 TSetupPaths SetupPaths(const TSetupLines& lines, const std::string& fileName)
@@ -112,6 +126,20 @@ TSetupPaths ParseSetupText(const std::string& bytes)
 void WriteSetupFile(const std::string& folder, const TSetupPaths& paths, const TSetupLines& kept)
 {
     const QString path = SetupPath(folder);
+    const std::string name = path.toStdString();
+    for (const std::optional<TSetupLine>* line : {&kept.Arena, &kept.Robot}) {
+        if (!*line || (*line)->TooLong == 0)
+            continue;
+        if (kept.Arena && kept.Robot)
+            return;  // nothing typed anew: the file stays as it is
+        throw platform::EFileError("Could not write " + name + ": it is left as it was, since its line "
+                                   + std::to_string((*line)->TooLong) + " is longer than "
+                                   + std::to_string(MaxSetupKeptLineLength) + " characters and was not kept.");
+    }
+    // A named pipe would hold the close until a reader comes; Qt would even
+    // replace a device a link leads to.
+    if (QFileInfo::exists(path) && !platform::IsRegularFile(name))
+        throw platform::EFileError("Could not write " + name + ": it is not a regular file.");
     const std::string arena = LineToWrite(kept.Arena, folder, paths.ArenaFileName, "arena", path);
     const std::string robot = LineToWrite(kept.Robot, folder, paths.RobotFileName, "robot", path);
     // A byte order mark at the start is skipped when the file is read: a first
@@ -121,7 +149,7 @@ void WriteSetupFile(const std::string& folder, const TSetupPaths& paths, const T
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())
         || !file.commit())
-        throw platform::EFileError("Could not write " + path.toStdString());
+        throw platform::EFileError("Could not write " + name + " (" + file.errorString().toStdString() + ")");
 }
 
 // Paths are POSIX paths, absolute exactly when they start with '/' (Qt would

@@ -51,14 +51,33 @@ int TextRoom(const QLineEdit& box)
     return box.width() - 2 * frame - 2 * 2 - margins.left() - margins.right();
 }
 
+// The designed width, or wider so that a text `widest` pixels wide fits.
+void FitBox(QLineEdit& box, int designedWidth, int widest)
+{
+    box.setFixedWidth(designedWidth);
+    box.setFixedWidth(std::max(designedWidth, designedWidth + widest - TextRoom(box)));
+}
+
 }  // namespace
 
 void FitNumberBox(QLineEdit& box, int designedWidth)
 {
-    const int widest =
-        box.fontMetrics().horizontalAdvance(QString::fromStdString(platform::Format(ExponentForm, -8.888e88)));
-    box.setFixedWidth(designedWidth);
-    box.setFixedWidth(std::max(designedWidth, designedWidth + widest - TextRoom(box)));
+    FitBox(box, designedWidth,
+           box.fontMetrics().horizontalAdvance(QString::fromStdString(platform::Format(ExponentForm, -8.888e88))));
+}
+
+void FitTypedNumberBox(QLineEdit& box, int designedWidth, int characters)
+{
+    const QFontMetrics metrics = box.fontMetrics();
+    const auto widestOf = [&](const QString& characterSet) {
+        int widest = 0;
+        for (const QChar c : characterSet)
+            widest = std::max(widest, metrics.horizontalAdvance(c));
+        return widest;
+    };
+    const QString others = QString("0123456789.eE") + QChar::fromLatin1(platform::DecimalSeparator());
+    const int signs = std::min(characters, 2);
+    FitBox(box, designedWidth, signs * widestOf("+-") + (characters - signs) * widestOf(others));
 }
 
 void ShowNumber(QLineEdit& box, double value, const char* format)

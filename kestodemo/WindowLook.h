@@ -17,6 +17,10 @@ void SetFaceColoured(QWidget& box);
 // A number box at its designed width, or wider where this font's exponent
 // form ("8.888E+888", the widest ShowNumber gives) needs it.
 void FitNumberBox(QLineEdit& box, int designedWidth);
+// A box for typed numbers of at most `characters` characters at its designed
+// width, or wider where this font needs it for the widest such text: two
+// signs, the rest digits, a point or an exponent's 'E'.
+void FitTypedNumberBox(QLineEdit& box, int designedWidth, int characters);
 // Shows the number whole: in its designed format where that fits the box,
 // else in exponent form, never with a leading digit scrolled away.
 void ShowNumber(QLineEdit& box, double value, const char* format);

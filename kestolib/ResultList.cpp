@@ -43,6 +43,7 @@ void TResultList::WriteToFile(const std::string& fileName) const
     // either the old file or none, never half of the new one.
     const std::string temporary = fileName + ".partial";
     bool written = false;
+    errno = 0;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (out) {
@@ -51,12 +52,15 @@ void TResultList::WriteToFile(const std::string& fileName) const
             written = static_cast<bool>(out);
         }
     }
+    int reason = errno;
     std::error_code error;
-    if (written)
+    if (written) {
         std::filesystem::rename(temporary, fileName, error);
+        reason = error.value();
+    }
     if (!written || error) {
         std::filesystem::remove(temporary, error);
-        throw platform::EFileError("Could not write file: " + fileName);
+        throw platform::EFileError("Could not write file: " + fileName + platform::SystemReason(reason));
     }
 }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -26,13 +25,18 @@ constexpr double DegToRad = std::numbers::pi / 180.0;
 // Hand-written lines hold a few dozen characters.
 constexpr std::size_t MaxRobotLineLength = 4096;
 
-// The range of one number of a key.
+// The range of one number of a key, in the unit the file writes it in.
+// The robot stores the number times Scale, in StoredUnit, and that value is
+// checked too: a number inside the range may leave it when converted (an
+// opening of 5e-324 degrees is 0 rad).
 struct TRange {
     const char* What;  // the number as a message names it
     double Low;
     bool LowOpen;  // Low itself is outside
     double High;
     const char* Unit;
+    double Scale = 1.0;
+    const char* StoredUnit = "";
 };
 
 // What one key's line sets.
@@ -52,7 +56,7 @@ struct TKey {
 
 constexpr TRange Length(const char* what) { return {what, 0.001, false, 10.0, "m"}; }
 constexpr TRange Rate(const char* what) { return {what, 0.0, false, 100.0, "per second"}; }
-constexpr TRange Angle(const char* what) { return {what, -360.0, false, 360.0, "degrees"}; }
+constexpr TRange Angle(const char* what) { return {what, -360.0, false, 360.0, "degrees", DegToRad, "rad"}; }
 
 // Positions of at most 1000 km; the arena's floor bounds the start further.
 constexpr double FarthestStart = 1e6;
@@ -77,7 +81,7 @@ const TKey Keys[] = {
      [](const std::string&, const double* v, TTarget& t) {
          t.Body.StartPose.SetVal(1, v[0]);
          t.Body.StartPose.SetVal(2, v[1]);
-         t.Body.StartPose.SetVal(3, std::remainder(v[2] * DegToRad, 2 * std::numbers::pi));
+         t.Body.StartPose.SetVal(3, std::remainder(v[2], 2 * std::numbers::pi));
      }},
     {"speed", true, 1, 1, {TRange{"the value of \"speed\"", 0.0, false, 10.0, "m/s"}},
      [](const std::string&, const double* v, TTarget& t) { t.Body.Speed = v[0]; }},
@@ -93,12 +97,12 @@ const TKey Keys[] = {
      [](const std::string&, const double* v, TTarget& t) { t.Body.Battery.ChargeRate = v[0]; }},
     {"ir_sensor", false, MostSensors, 3,
      {Angle("an IR sensor's direction (\"ir_sensor\")"),
-      TRange{"an IR sensor's opening (\"ir_sensor\")", 0.0, true, 360.0, "degrees"},
+      TRange{"an IR sensor's opening (\"ir_sensor\")", 0.0, true, 360.0, "degrees", DegToRad, "rad"},
       Length("an IR sensor's range (\"ir_sensor\")")},
      [](const std::string&, const double* v, TTarget& t) {
          TIRSensorParameters p;
-         p.RelativeDirection = std::remainder(v[0] * DegToRad, 2 * std::numbers::pi);
-         p.OpeningAngle = v[1] * DegToRad;
+         p.RelativeDirection = std::remainder(v[0], 2 * std::numbers::pi);
+         p.OpeningAngle = v[1];
          p.Range = v[2];
          t.Body.IRSensors.emplace_back(p);
      }},
@@ -174,8 +178,12 @@ private:
         std::string word;
         while (words >> word) {
             double v = 0;
-            if (!platform::TryStrToFloat(word, v))
-                Fail(platform::QuotedText(word) + " is not a number (key \"" + key.Name + "\").");
+            const platform::TFloatTextFault fault = platform::ParseFloat(word, v);
+            if (fault != platform::TFloatTextFault::None)
+                Fail(platform::QuotedText(word) + " "
+                     + (fault == platform::TFloatTextFault::NotANumber ? "is not a number"
+                                                                       : platform::FloatTextFaultReason(fault))
+                     + " (key \"" + key.Name + "\").");
             numbers.push_back(v);
         }
         const auto count = static_cast<std::size_t>(key.Count);
@@ -185,12 +193,22 @@ private:
         for (std::size_t i = 0; i < count; ++i) {
             const TRange& r = key.Ranges[i];
             const double v = numbers[i];
-            if ((r.LowOpen ? !(v > r.Low) : !(v >= r.Low)) || !(v <= r.High))
-                Fail(std::string(r.What) + " must be " + (r.LowOpen ? "above " : "at least ") + Text(r.Low)
-                     + " and at most " + Text(r.High) + (*r.Unit ? std::string(" ") + r.Unit : std::string()) + ", not "
-                     + Text(v) + ".");
+            const std::string range = std::string(r.What) + " must be " + (r.LowOpen ? "above " : "at least ")
+                + Text(r.Low) + " and at most " + Text(r.High) + (*r.Unit ? std::string(" ") + r.Unit : std::string());
+            if (!InRange(v, r.Low, r.LowOpen, r.High))
+                Fail(range + ", not " + Text(v) + ".");
+            // What the robot stores, against the range converted the same way.
+            numbers[i] = v * r.Scale;
+            if (!InRange(numbers[i], r.Low * r.Scale, r.LowOpen, r.High * r.Scale))
+                Fail(range + ", not " + Text(v) + " " + r.Unit + ", which is " + Text(numbers[i]) + " " + r.StoredUnit
+                     + " as stored.");
         }
         return numbers;
+    }
+
+    static bool InRange(double v, double low, bool lowOpen, double high)
+    {
+        return (lowOpen ? v > low : v >= low) && v <= high;
     }
 
     // A start position off the arena's floor would be put on its far edge by
@@ -245,6 +263,7 @@ private:
             key->Apply(values, nullptr, target);
             return;
         }
+        // The numbers as the robot stores them.
         const std::vector<double> numbers = Numbers(*key, values);
         if (key == FindKey("start_pose"))
             CheckOnTheFloor(numbers[0], numbers[1]);
@@ -262,8 +281,7 @@ private:
 void TRobot::LoadFromFile(const std::string& fileName, const TArena* arena)
 {
     const std::string file = "Robot file " + platform::QuotedText(fileName);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error))
+    if (!platform::IsRegularFile(fileName))
         throw platform::EFileError(file + " does not exist or is not a file.");
     std::ifstream in(fileName, std::ios::binary);
     if (!in)

@@ -106,10 +106,15 @@ double ReadNumber(const std::string& s, std::size_t& p)
         Fail(start, "a number needs a digit");
     double value = 0.0;
     // Only digits and at most one point reach the conversion, and it takes '.'
-    // in every locale: it fails only beyond the largest double.
-    if (!platform::TryStrToFloat(run, value))
+    // in every locale: it fails only for a number no double holds.
+    switch (platform::ParseFloat(run, value)) {
+    case platform::TFloatTextFault::None:
+        return value;
+    case platform::TFloatTextFault::TooSmall:
+        Fail(start, "the number is too small");
+    default:
         Fail(start, "the number is too large");
-    return value;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/NumberText.h"
 
+#include <cerrno>
 #include <fstream>
 
 namespace plendor {
@@ -46,13 +47,14 @@ void TRunResults::WriteToFile(const std::string& fileName) const
     text += "\r\n";
     WriteHistory(text, "avgfitness = {", AverageFitnessCounts, AverageFitnessValues);
 
+    errno = 0;
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
     if (!file)
-        throw platform::EFileError("Cannot create file \"" + fileName + "\"");
+        throw platform::EFileError("Cannot create file \"" + fileName + "\"" + platform::SystemReason(errno));
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
     if (!file)
-        throw platform::EFileError("Cannot write file \"" + fileName + "\"");
+        throw platform::EFileError("Cannot write file \"" + fileName + "\"" + platform::SystemReason(errno));
 }
 
 }  // namespace plendor

@@ -225,7 +225,33 @@ int StrToInt(std::string_view text)
     return v;
 }
 
-bool TryStrToFloat(std::string_view text, double& value)
+namespace {
+
+// The decimal exponent of a number's first digit other than 0 ("0.05" and
+// "5e-2" give -2), with the exponent's digits counted only so far that the
+// sum cannot overflow: enough to tell a number beyond the doubles at either
+// end. `mantissa` holds digits and at most one '.'; it has a digit other than 0.
+long long LeadingExponent(std::string_view mantissa, std::string_view exponent)
+{
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    PLATFORM_ASSERT(first != std::string_view::npos);
+    long long lead = first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+    constexpr long long Far = 1'000'000'000'000LL;  // beyond any text's length
+    long long e = 0;
+    bool negative = false;
+    for (const char c : exponent) {
+        if (c == '-')
+            negative = true;
+        else if (IsDigit(c))
+            e = std::min(e * 10 + (c - '0'), Far);
+    }
+    return lead + (negative ? -e : e);
+}
+
+}  // namespace
+
+TFloatTextFault ParseFloat(std::string_view text, double& value)
 {
     const std::string_view t = Trim(text);
     std::string s;
@@ -249,7 +275,8 @@ bool TryStrToFloat(std::string_view text, double& value)
         }
     }
     if (mantissaDigits == 0)
-        return false;
+        return TFloatTextFault::NotANumber;
+    const std::size_t mantissaEnd = s.size();
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         s += 'e';
         ++i;
@@ -259,23 +286,46 @@ bool TryStrToFloat(std::string_view text, double& value)
         for (; i < t.size() && IsDigit(t[i]); ++i, ++expDigits)
             s += t[i];
         if (expDigits == 0)
-            return false;
+            return TFloatTextFault::NotANumber;
     }
     if (i != t.size())
-        return false;
+        return TFloatTextFault::NotANumber;
     double v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    // Out of range is the only failure left: a number whose first digit stands
+    // above the units is beyond the largest double, one below them nearer to 0
+    // than the smallest (a text of 0 reads as 0).
+    if (ec == std::errc::result_out_of_range) {
+        const std::string_view mantissa(s.data(), mantissaEnd);
+        const std::string_view exponent = std::string_view(s).substr(std::min(mantissaEnd + 1, s.size()));
+        return LeadingExponent(mantissa, exponent) >= 0 ? TFloatTextFault::TooLarge : TFloatTextFault::TooSmall;
+    }
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        return false;
+        return TFloatTextFault::NotANumber;
     value = negative ? -v : v;
-    return true;
+    return TFloatTextFault::None;
 }
+
+std::string FloatTextFaultReason(TFloatTextFault fault)
+{
+    switch (fault) {
+    case TFloatTextFault::TooLarge:
+        return "is too large a number";
+    case TFloatTextFault::TooSmall:
+        return "is too small a number";
+    default:
+        return "is not a valid floating point value";
+    }
+}
+
+bool TryStrToFloat(std::string_view text, double& value) { return ParseFloat(text, value) == TFloatTextFault::None; }
 
 double StrToFloat(std::string_view text)
 {
     double v = 0;
-    if (!TryStrToFloat(text, v))
-        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    const TFloatTextFault fault = ParseFloat(text, v);
+    if (fault != TFloatTextFault::None)
+        throw EConvertError("'" + std::string(text) + "' " + FloatTextFaultReason(fault));
     return v;
 }
 

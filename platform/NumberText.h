@@ -23,12 +23,28 @@ int StrToInt(std::string_view text);
 
 // Parses the whole text as a finite double: optional sign, digits with at most
 // one '.' or user's separator, optional exponent. No group separators, nan or
-// inf. Raises EConvertError naming the text.
+// inf. Raises EConvertError naming the text and what is wrong with it ("'1e-400'
+// is too small a number").
 double StrToFloat(std::string_view text);
 
 // Non-throwing forms; return false on a bad text.
 bool TryStrToInt(std::string_view text, int& value);
 bool TryStrToFloat(std::string_view text, double& value);
+
+// Why a text is no number StrToFloat takes.
+enum class TFloatTextFault {
+    None,
+    NotANumber,  // not of the form StrToFloat reads
+    TooLarge,    // beyond the largest double
+    // Other than 0, yet nearer to 0 than the smallest double (denormals are
+    // numbers): it would read as 0.
+    TooSmall,
+};
+// TryStrToFloat, saying why a text is refused; value is set only for None.
+TFloatTextFault ParseFloat(std::string_view text, double& value);
+// What is wrong with a refused text, after the text itself: "is not a valid
+// floating point value", "is too large a number", "is too small a number".
+std::string FloatTextFaultReason(TFloatTextFault fault);
 
 using FormatArg = std::variant<long long, double, std::string>;
 

@@ -1,5 +1,7 @@
 #include "platform/TextLineReader.h"
 
+#include <filesystem>
+
 namespace platform {
 
 namespace {
@@ -87,6 +89,12 @@ bool TTextLineReader::ReadLine(std::string& line)
         return false;
     ++LineNumber_;
     return true;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 std::size_t FindControlCharacter(std::string_view text, bool tabIsBlank)

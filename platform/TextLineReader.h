@@ -52,6 +52,11 @@ private:
     bool Failed_ = false;
 };
 
+// Whether the path names a regular file, or a link to one. A reader refuses
+// anything else before it opens it: a folder reads as nothing, and opening a
+// named pipe waits for a writer, for ever if none comes.
+bool IsRegularFile(const std::string& path);
+
 // Text read from a file, in double quotes for a message: control characters
 // (a NUL would end the message, a line end break it) as \xNN, every other byte
 // as it is.

@@ -340,6 +340,57 @@ TEST_F(Run, MaximumFitnessBoxShowsItsWholeNumber)
     EXPECT_LE(textWidth, box->contentsRect().width() - 4) << text;
 }
 
+// A run locks the set-up boxes, which then show the values in use: each
+// shows its whole text, however wide, up to the twelve characters Initialize
+// takes from a box (the longest simulation time, 100000 of the longest steps,
+// is 429496729500 s), never with a leading digit scrolled away.
+TEST_F(Run, SetUpBoxesShowTheirWholeTextDuringARun)
+{
+    auto form = SmallForm();
+    const struct {
+        QLineEdit* box;
+        const char* text;
+    } table[] = {
+        {form->PopulationSizeBox, "+00000000003"},
+        {form->CrossoverProbabilityBox, "+0.88888E+00"},
+        {form->ParametricMutationRateBox, "0.0888888888"},
+        {form->TournamentSizeBox, "+00000000002"},
+        {form->TournamentSelectionProbabilityBox, "+8.88888E-08"},
+        {form->RandSeedBox, "-2147483648"},
+        {form->MaximumSimulationTimeBox, "429496729500"},
+        {form->TimeStepBox, "4294967.295"},
+        {form->PolynomialDegreeBox, "+00000000002"},
+        {form->CoefficientRangeBox, "+0.00000E+00"},
+    };
+    for (const auto& row : table)
+        row.box->setText(row.text);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->InitializeButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    bool running = false;
+    std::vector<std::string> shown;
+    WhenIndividual(*form, 1, [&] {
+        running = form->Running();
+        form->repaint();
+        for (const auto& row : table) {
+            QLineEdit* box = row.box;
+            const std::string text = Text(box);
+            const int textWidth = box->fontMetrics().horizontalAdvance(box->text());
+            const bool whole = !box->isEnabled() && text == row.text
+                && box->cursorPositionAt(QPoint(box->contentsRect().left() + 4, box->height() / 2)) == 0
+                && textWidth <= box->contentsRect().width() - 4;
+            if (!whole)
+                shown.push_back(box->objectName().toStdString() + " \"" + text + "\": " + std::to_string(textWidth)
+                                + " pixels of text in a box " + std::to_string(box->width()) + " wide");
+        }
+        form->PauseButton->click();
+    });
+    form->RunButton->click();
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+}
+
 TEST_F(Run, PauseBeforeTheFirstGenerationLeavesNothingToInspect)
 {
     auto form = SmallForm();
@@ -434,7 +485,9 @@ TEST_F(Run, EndThatCannotWriteKeepsTheRun)
     const struct {
         std::string blocker;  // made a folder's or file's place unusable
         bool asFile;
-    } table[] = {{folder, true}, {file, false}};
+        std::string message;  // with the system's reason
+    } table[] = {{folder, true, "Could not create the folder " + folder + " (Not a directory)"},
+                 {file, false, "Could not write file: " + file + " (Is a directory)"}};
     for (const auto& row : table) {
         boxes.clear();
         fs::remove_all(folder);
@@ -447,7 +500,7 @@ TEST_F(Run, EndThatCannotWriteKeepsTheRun)
             fs::create_directories(row.blocker);
         form->EndButton->click();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].text.find(row.blocker), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].text, row.message);
         EXPECT_EQ(Buttons(*form), "010110");
         EXPECT_EQ(Text(form->GenerationBox), "1");
         ASSERT_NE(form->EA, nullptr);

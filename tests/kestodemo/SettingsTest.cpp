@@ -99,7 +99,9 @@ TEST(EvolutionWindow, LayoutFitsTheDesign)
     ASSERT_TRUE(strip && column);
     EXPECT_LE(strip->geometry().bottom(), 97);
     EXPECT_GE(column->width(), 206);
-    EXPECT_LE(column->width(), 240);
+    // Wider than designed only by what this font needs: for the labels, and
+    // for the set-up boxes, each as wide as the longest text it takes.
+    EXPECT_LE(column->width(), 240 + form.TimeStepBox->width() - 60);
     EXPECT_GT(form.WorldViewGroupBox->x(), column->geometry().right());
     EXPECT_GT(form.WorldViewPanel->width(), 500);
     EXPECT_GT(form.WorldViewPanel->height(), 500);
@@ -172,6 +174,9 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
         {"CrossoverProbabilityBox", "-0.1", "Crossover probability"},
         {"ParametricMutationRateBox", "2", "Parametric mutation rate"},
         {"ParametricMutationRateBox", "0.06.1", "Parametric mutation rate"},
+        // Longer than the twelve characters a locked box shows whole.
+        {"CrossoverProbabilityBox", "0.1000000000000", "Crossover probability"},
+        {"RandSeedBox", "+000000000001", "Rand seed"},
     };
     for (const auto& row : table) {
         boxes.clear();
@@ -192,6 +197,35 @@ TEST_F(BadInput, BoxesAreCheckedBeforeAnythingChanges)
         EXPECT_EQ(platform::RandSeed(), 777u);
         EXPECT_EQ(form->EA, nullptr);
         EXPECT_EQ(form->Arena, nullptr);
+    }
+}
+
+// A number no double holds is named too large or too small, with its box: a
+// number other than 0 that would read as 0 is no number typed for its value.
+TEST(EvolutionSettings, NumbersNoDoubleHoldsAreNamedTooLargeOrTooSmall)
+{
+    const TEvolutionBoxTexts good{"5004001", "100.0", "0.01", "2", "3.0", "50", "4", "0.725", "0.10", "0.06"};
+    const struct {
+        std::string TEvolutionBoxTexts::*box;
+        std::string text;
+        std::string message;
+    } table[] = {
+        {&TEvolutionBoxTexts::TimeStep, "1e-400", "Time step: '1e-400' is too small a number"},
+        {&TEvolutionBoxTexts::MaximumSimulationTime, "1e400", "Maximum simulation time: '1e400' is too large a number"},
+        {&TEvolutionBoxTexts::CoefficientRange, "2e-324", "Coefficient range: '2e-324' is too small a number"},
+        {&TEvolutionBoxTexts::CrossoverProbability, "-1e-400",
+         "Crossover probability: '-1e-400' is too small a number"},
+        {&TEvolutionBoxTexts::TimeStep, "1e-4x", "Time step: '1e-4x' is not a valid floating point value"},
+    };
+    for (const auto& row : table) {
+        TEvolutionBoxTexts texts = good;
+        texts.*row.box = row.text;
+        try {
+            ReadEvolutionSettings(texts);
+            ADD_FAILURE() << row.text << " is accepted";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), row.message);
+        }
     }
 }
 

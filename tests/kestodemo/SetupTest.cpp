@@ -3,7 +3,12 @@
 // the Browse buttons.
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "kestodemo/SetupFile.h"
 #include "platform/TextLineReader.h"
@@ -13,6 +18,46 @@ using namespace kestodemo;
 using namespace kestotest;
 
 class SetupFile : public KestoDemoTest {};
+
+namespace {
+
+// The writing end of a named pipe, waited for in a thread: a window that
+// opens the pipe to read it gets its end of text at once instead of waiting
+// for ever, and Opened() tells that it did.
+class TPipeWriter {
+public:
+    explicit TPipeWriter(std::string path) : Path_(std::move(path))
+    {
+        Thread_ = std::thread([this] {
+            const int end = ::open(Path_.c_str(), O_WRONLY);  // until a reader comes
+            Opened_ = true;
+            if (end >= 0)
+                ::close(end);
+        });
+    }
+    ~TPipeWriter() { Opened(); }
+
+    // Whether a reader came before now; lets the thread end either way.
+    bool Opened()
+    {
+        if (!Thread_.joinable())
+            return OpenedBefore_;
+        OpenedBefore_ = Opened_;
+        const int reader = ::open(Path_.c_str(), O_RDONLY | O_NONBLOCK);
+        Thread_.join();
+        if (reader >= 0)
+            ::close(reader);
+        return OpenedBefore_;
+    }
+
+private:
+    std::string Path_;
+    std::atomic<bool> Opened_ = false;
+    bool OpenedBefore_ = false;
+    std::thread Thread_;
+};
+
+}  // namespace
 
 TEST_F(SetupFile, RoundTripThroughTheProgramFolder)
 {
@@ -232,6 +277,108 @@ TEST_F(SetupFile, UnreadableFileGivesAMessageAndTheWindowOpens)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("setup.txt"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(Text(form.ArenaFileNameBox), "");
+}
+
+// A setup.txt that is a named pipe is no file: refused as the arena and robot
+// readers refuse one, without waiting for a writer, and the window opens with
+// its defaults. The close neither writes into the pipe nor replaces it.
+TEST_F(SetupFile, PipeIsRefusedWithoutWaitingAndLeftInItsPlace)
+{
+    const std::string path = program + "/setup.txt";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TOstraEvolutionForm form;
+    {
+        TPipeWriter writer(path);
+        form.InitializeForm();
+        EXPECT_FALSE(writer.Opened()) << "the window opened the pipe";
+    }
+    ASSERT_EQ(boxes.size(), 1u) << ErrorTexts();
+    EXPECT_EQ(boxes[0].text, "Could not read " + path + ": it is not a regular file.");
+    EXPECT_EQ(Text(form.ArenaFileNameBox), "");
+    EXPECT_EQ(Text(form.RobotFileNameBox), "");
+
+    // A reader waits at the pipe, so a write into it would not block.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    form.ArenaFileNameBox->setText("KestoArena.txt");
+    form.show();
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the window wrote into the pipe";
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(path));
+    ASSERT_EQ(boxes.size(), 2u) << ErrorTexts();
+    EXPECT_EQ(boxes[1].text, "Could not write " + path + ": it is not a regular file.");
+}
+
+// A line longer than any line kept (1 MiB) is reported when the window opens.
+// Reading stops there, so neither it nor a line after it is known: the close
+// leaves the file as it was, byte for byte, unless it needs no line it does
+// not know, and says so when it cannot write what was typed.
+TEST_F(SetupFile, LineTooLongToKeepLeavesTheFileAsItWas)
+{
+    const std::string huge(MaxSetupKeptLineLength + 1, 'x');
+    const std::string first = huge + "\nExplorationRobot.txt\n";
+    const std::string second = "KestoArena.txt\r\n" + huge + "\r\n";
+    const std::string leftAsItWas = "Could not write " + program
+        + "/setup.txt: it is left as it was, since its line 1 is longer than 1048576 characters and was not kept.";
+    const struct {
+        std::string text;      // setup.txt before
+        const char* arenaBox;  // typed before closing, or nullptr
+        const char* robotBox;
+        int tooLong;          // the line the opening names
+        std::string written;  // setup.txt after
+        std::string refusal;  // the close's message, if any
+    } table[] = {
+        {first, nullptr, nullptr, 1, first, ""},
+        {second, nullptr, nullptr, 2, second, ""},
+        {first, nullptr, "Other.txt", 1, first, leftAsItWas},
+        {first, "Pen.txt", nullptr, 1, first, leftAsItWas},  // line 2 was never read
+        {first, "Pen.txt", "Other.txt", 1, "Pen.txt\nOther.txt\n", ""},
+        {second, nullptr, "Other.txt", 2, "KestoArena.txt\nOther.txt\n", ""},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.arenaBox ? row.arenaBox : "-") + " " + (row.robotBox ? row.robotBox : "-") + " "
+                     + std::to_string(row.tooLong));
+        boxes.clear();
+        WriteText(program + "/setup.txt", row.text);
+        {
+            TOstraEvolutionForm form;
+            form.InitializeForm();
+            ASSERT_EQ(boxes.size(), 1u) << ErrorTexts();
+            EXPECT_NE(boxes[0].text.find("/setup.txt\", line " + std::to_string(row.tooLong)
+                                         + ": the line is longer than 65536 characters"),
+                      std::string::npos)
+                << boxes[0].text.substr(0, 300);
+            if (row.arenaBox)
+                form.ArenaFileNameBox->setText(row.arenaBox);
+            if (row.robotBox)
+                form.RobotFileNameBox->setText(row.robotBox);
+            form.show();
+            form.close();
+            EXPECT_FALSE(form.isVisible());
+        }
+        ASSERT_EQ(boxes.size(), row.refusal.empty() ? 1u : 2u) << ErrorTexts().substr(0, 300);
+        if (!row.refusal.empty()) {
+            EXPECT_EQ(boxes[1].text, row.refusal);
+        }
+        const std::string written = ReadText(program + "/setup.txt");
+        EXPECT_TRUE(written == row.written)
+            << platform::QuotedText(written.substr(0, 100)) << " of " << written.size() << " bytes";
+    }
+}
+
+// A setup file that cannot be written is named with the system's reason.
+TEST_F(SetupFile, UnwritableFileNamesTheSystemsReason)
+{
+    const std::string notAFolder = program + "/ExplorationRobot.txt";
+    try {
+        WriteSetupFile(notAFolder, {"KestoArena.txt", "ExplorationRobot.txt"});
+        ADD_FAILURE() << "written";
+    } catch (const platform::EFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not write " + notAFolder + "/setup.txt (Not a directory)");
+    }
 }
 
 TEST_F(SetupFile, UnwritableFileGivesAMessageAndTheWindowCloses)

@@ -84,6 +84,37 @@ TEST(ResultList, UnwritableFileIsAnErrorAndLeavesNothing)
         EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
 }
 
+// A file that cannot be written is named with the system's reason, as a
+// robot file's and a video's are: a folder that is a file, a target that is a
+// folder, a full disk.
+TEST(ResultList, UnwritableFileNamesTheSystemsReason)
+{
+    TResultItem item;
+    item.Add("X = {");
+    TResultList results;
+    results.Add(&item);
+    kestotest::TempFile dir("old");
+    std::filesystem::create_directory(dir.Dir / "taken");
+    std::filesystem::create_symlink("/dev/full", dir.Dir / "full.txt.partial");
+    const struct {
+        std::string file;
+        const char* reason;
+    } table[] = {
+        {dir.Path + "/out.txt", " (Not a directory)"},
+        {(dir.Dir / "taken").string(), " (Is a directory)"},
+        {(dir.Dir / "full.txt").string(), " (No space left on device)"},
+    };
+    for (const auto& row : table) {
+        try {
+            results.WriteToFile(row.file);
+            ADD_FAILURE() << row.file << " is written";
+        } catch (const platform::EFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not write file: " + row.file + row.reason);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.Dir / "full.txt.partial")));
+}
+
 // Lists written as they grow give the file TResultList writes from the same
 // lines, byte for byte, and leave nothing else behind.
 TEST(ResultListWriter, WritesWhatTheResultListWrites)

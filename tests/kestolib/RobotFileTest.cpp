@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -145,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"sensor opening 0", "speed = 0.2\nir_sensor = 0 0 0.2", "line 8: an IR sensor's opening"},
                       BadCase{"sensor range", "speed = 0.2\nir_sensor = 0 40 -1", "line 8: an IR sensor's range"},
                       BadCase{"short sensor", "speed = 0.2\nir_sensor = 0 40", "line 8: the key \"ir_sensor\" takes 3"},
-                      BadCase{"radius 0", "speed = 0.2\nradius = 0", "line 8"}));
+                      BadCase{"radius 0", "speed = 0.2\nradius = 0", "line 8"},
+                      BadCase{"too small", "speed = 1e-400", "line 7: \"1e-400\" is too small a number (key"},
+                      BadCase{"too large", "speed = 1e400", "line 7: \"1e400\" is too large a number (key"}));
 
 struct RangeCase {
     const char* line;      // a line of the good file
@@ -211,6 +214,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 3: the value of \"radius\" must be at least 0.001 and at most 10 m, not 10.000000000000002."},
         RangeCase{"start_pose = 0.5 -0.25 90", "start_pose = 0 0 360.00000000000006",
                   "must be at least -360 and at most 360 degrees, not 360.00000000000006."}));
+
+// A number is checked as the robot stores it, in radians: an opening above 0
+// degrees that is 0 as an angle in radians is refused, naming both; every
+// angle the degrees' range takes is stored as its degrees times pi / 180.
+TEST(RobotFile, AnglesAreCheckedAsStored)
+{
+    ExpectRefused("ir_sensor = 30 20 0.3", "ir_sensor = 30 5e-324 0.3",
+                  "line 13: an IR sensor's opening (\"ir_sensor\") must be above 0 and at most 360 degrees, not "
+                  "4.94065645841247E-324 degrees, which is 0 rad as stored.");
+    ExpectRefused("ir_sensor = 30 20 0.3", "ir_sensor = 30 1e-322 0.3", "which is 0 rad as stored.");
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const struct {
+        const char* opening;
+        double degrees;
+    } accepted[] = {{"3e-322", 3e-322}, {"1e-300", 1e-300}, {"360", 360}, {"0.5", 0.5}};
+    for (const auto& row : accepted) {
+        TempFile file(GoodWith("ir_sensor = 30 20 0.3", std::string("ir_sensor = 30 ") + row.opening + " 0.3"));
+        TRobot robot;
+        ASSERT_NO_THROW(robot.LoadFromFile(file.Path)) << row.opening;
+        const double stored = robot.Body->GetSensor(1).OpeningAngle;
+        EXPECT_GE(stored, smallest) << row.opening;
+        EXPECT_EQ(stored, row.degrees * (std::numbers::pi / 180)) << row.opening;
+    }
+}
 
 // What the file holds is quoted whole and readable, whatever bytes it has.
 TEST(RobotFile, MessagesQuoteControlCharactersReadably)

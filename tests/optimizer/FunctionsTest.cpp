@@ -177,6 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"0x1", {{0, {1}, {1}}}, 1, {7}, 0},
         ParseCase{"x01^02", {{1, {1}, {2}}}, 1, {7}, 49},
         ParseCase{".5x1", {{0.5, {1}, {1}}}, 1, {3}, 1.5},
+        // The smallest denormal is a number; nothing but 0 is written as 0.
+        ParseCase{"0." + std::string(323, '0') + "5x1", {{5e-324, {1}, {1}}}, 1, {1}, 5e-324},
+        ParseCase{"0." + std::string(400, '0') + "x1", {{0, {1}, {1}}}, 1, {1}, 0},
         ParseCase{"x1^2x2^3 - 4x2x1", {{1, {1, 2}, {2, 3}}, {-4, {2, 1}, {1, 1}}}, 2, {2, 3}, 84}));
 // clang-format on
 
@@ -227,6 +230,9 @@ TEST(PlendorPolynomial, RefusalsSayWhereAndWhy)
         {"1.2.3", "Parse error at character 1: a number has at most one decimal point."},
         {"x1 + .", "Parse error at character 6: a number needs a digit."},
         {"1" + std::string(400, '0'), "Parse error at character 1: the number is too large."},
+        // Other than 0, yet nearer to 0 than any double: it would read as 0.
+        {"0." + std::string(400, '0') + "1", "Parse error at character 1: the number is too small."},
+        {"x1 - 0." + std::string(400, '0') + "1x2", "Parse error at character 6: the number is too small."},
         // Indices beyond 1000 would need huge individuals.
         {"x1001", "Parse error at character 1" + indices},
         {"x2147483647", "Parse error at character 1" + indices},

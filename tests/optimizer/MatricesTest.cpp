@@ -187,3 +187,30 @@ TEST_F(PlendorRunResultsFile, UnwritablePathRaisesFileError)
     TRunResults r;
     EXPECT_THROW(r.WriteToFile((Path / "no" / "such" / "folder.txt").string()), platform::EFileError);
 }
+
+// The message names the file and the system's reason: a folder that is a
+// file, a full disk.
+TEST_F(PlendorRunResultsFile, UnwritablePathNamesTheSystemsReason)
+{
+    std::ofstream(Path, std::ios::binary) << "a file";
+    const std::filesystem::path full = Path.string() + ".full";
+    std::filesystem::create_symlink("/dev/full", full);
+    const struct {
+        std::string file;
+        std::string message;
+    } table[] = {
+        {(Path / "results.txt").string(),
+         "Cannot create file \"" + (Path / "results.txt").string() + "\" (Not a directory)"},
+        {full.string(), "Cannot write file \"" + full.string() + "\" (No space left on device)"},
+    };
+    TRunResults r;
+    for (const auto& row : table) {
+        try {
+            r.WriteToFile(row.file);
+            ADD_FAILURE() << row.file << " is written";
+        } catch (const platform::EFileError& e) {
+            EXPECT_EQ(std::string(e.what()), row.message);
+        }
+    }
+    std::filesystem::remove(full);
+}

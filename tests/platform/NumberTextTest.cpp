@@ -255,6 +255,55 @@ TEST(StrToFloat, ErrorNamesTheText)
     }
 }
 
+// A number beyond the largest double is too large; one other than 0 that is
+// nearer to 0 than the smallest double (a denormal) would read as 0, and is too
+// small. Denormals read as themselves, and 0 however it is written as 0.
+TEST(StrToFloat, NumbersNoDoubleHoldsAreTooLargeOrTooSmall)
+{
+    SeparatorScope comma(',');
+    const std::string zeros(400, '0');
+    const std::pair<std::string, const char*> refused[] = {
+        {"1e400", "too large"},
+        {"-1e400", "too large"},
+        {"1" + zeros, "too large"},
+        {"1e99999999999999999999", "too large"},
+        {"1e-400", "too small"},
+        {"-1e-400", "too small"},
+        {"0." + zeros + "1", "too small"},
+        {"0," + zeros + "1", "too small"},
+        {"2e-324", "too small"},
+        {"2.4703282292062327e-324", "too small"},  // just below half the smallest denormal
+        {"1e-99999999999999999999", "too small"},
+        {"0.0001e-99999999999999999999", "too small"},
+    };
+    for (const auto& [text, why] : refused) {
+        double value = 7;
+        EXPECT_FALSE(TryStrToFloat(text, value)) << text;
+        EXPECT_EQ(value, 7) << text;
+        try {
+            StrToFloat(text);
+            ADD_FAILURE() << text << " is accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + text + "' is " + why + " a number");
+        }
+    }
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    const std::pair<std::string, double> accepted[] = {
+        {"5e-324", smallest},
+        {"-5e-324", -smallest},
+        {"2.4703282292062328e-324", smallest},
+        {"1e-320", 1e-320},
+        {"2.2250738585072014e-308", 2.2250738585072014e-308},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"0e-400", 0.0},
+        {"0." + zeros, 0.0},
+        {"0e99999999999999999999", 0.0},
+        {"0," + zeros + "1e400", 0.1},
+    };
+    for (const auto& [text, want] : accepted)
+        EXPECT_EQ(StrToFloat(text), want) << text;
+}
+
 TEST(Assert, RaisesWithLocation)
 {
     try {

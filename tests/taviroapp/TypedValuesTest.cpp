@@ -90,6 +90,9 @@ TEST(TypedValues, RobotDialogRefusesValuesOutsideTheirRanges)
         {"SigmoidParameterBox", "100", nullptr},
         {"SensorRangeBox", "0", "Range must be at least 0.001 and at most 10 m, not 0."},
         {"SensorRangeBox", "10.5", "Range must be at least 0.001 and at most 10 m, not 10.5."},
+        // No double holds these: the refusal says which way.
+        {"SigmoidParameterBox", "1e-400", "Sigmoid parameter: '1e-400' is too small a number"},
+        {"MassBox", "1e400", "Mass: '1e400' is too large a number"},
     };
     // clang-format on
     TDefaultRobot robot = CreateDefaultRobot();

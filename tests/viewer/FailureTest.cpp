@@ -169,13 +169,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
     std::string P(const std::string& name) const { return (folder / name).string(); }
-    // One post per texture name, in order: the Nth names its texture on line 4 N + 1.
+    // One post per texture name, in order: the Nth names its texture on line 5 N + 1.
     void WriteArena(const std::vector<std::string>& textures) const
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << "# pictures\n\n";
         for (std::size_t i = 0; i < textures.size(); ++i)
-            out << "object Post" << i + 1 << ": TCylinderZ\nRadius = 0.1\nTexture = " << textures[i] << "\nend\n";
+            out << "object Post" << i + 1 << ": TCylinderZ\nRadius = 0.1\nHeight = 0.1\nTexture = " << textures[i]
+                << "\nend\n";
     }
     static const TGLPicture& PictureOf(const TSimulation3DViewer& v, int i)
     {
@@ -219,7 +220,7 @@ TEST_F(ArenaWithPictures, LargePicturesAreScaledAndTheirBytesBounded)
     v.SetTextureBudget(12 * MiB - 1);
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { v.Generate3DArena(); }),
               "Arena file \"" + file
-                  + "\", line 17, object \"Post4\": the texture \"big3.jpg\" cannot be loaded: the textures of the "
+                  + "\", line 21, object \"Post4\": the texture \"big3.jpg\" cannot be loaded: the textures of the "
                     "arena would take more than 12582911 bytes, the most the 3D view holds for one arena");
     EXPECT_EQ(v.World->Count(), 4);
     EXPECT_FALSE(Textured(*static_cast<TGLSceneObject*>(v.World->Children(3))));
@@ -286,7 +287,7 @@ TEST_F(ArenaWithPictures, UndecodablePicturesNameTheArenaFileLineObjectAndPictur
         TSimulation3DViewer v(nullptr);
         v.SetArena(&arena);
         EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { v.Generate3DArena(); }),
-                  "Arena file \"" + file + "\", line 9, object \"Post2\": the texture \"" + c.picture
+                  "Arena file \"" + file + "\", line 11, object \"Post2\": the texture \"" + c.picture
                       + "\" cannot be loaded: " + c.reason);
     }
 }
