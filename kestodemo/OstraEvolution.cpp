@@ -520,6 +520,10 @@ void TOstraEvolutionForm::InitializeButtonClick()
     const std::string robotPath = ResolveInFolder(folder, Text(RobotFileNameBox));
     auto arena = LoadArena(arenaPath);
     auto templateRobot = LoadRobot(robotPath, *arena);
+    // What the view refuses (a texture missing, no picture, beyond its budget)
+    // is refused here and not at the first Inspect, after the whole evolution.
+    // The scene is built apart, and shown only once nothing else can fail.
+    kesto::TArenaScene arenaScene = Viewer->BuildArenaScene(*arena);
     auto parameters = std::make_unique<kesto::TRobotSimulationParameters>();
     parameters->MaximumTime = settings.MaximumTime;
     parameters->TimeStep = settings.TimeStep;
@@ -535,13 +539,11 @@ void TOstraEvolutionForm::InitializeButtonClick()
         throw;
     }
 
-    // Nothing below fails. Nothing of the last run's replay stays in view.
-    if (Viewer) {
-        Viewer->SetArena(nullptr);
-        Viewer->HUDText->SetText("");
-    }
+    // Nothing below fails. The view shows the new arena, and nothing of the
+    // last run's replay: no robot, no head-up text, no time.
+    Viewer->ShowArenaScene(std::move(arenaScene));
+    Viewer->HUDText->SetText("");
     WorldViewGroupBox->setTitle(ElapsedTimeCaption);
-    ViewerShowsArena = false;
     Arena = std::move(arena);
     TemplateRobot = std::move(templateRobot);
     SimulationParameters = std::move(parameters);

@@ -155,9 +155,8 @@ private:
     void DeferCloseForRun();
     // The replay's steps; the caller restores the window whatever happens.
     void Replay();
-    // The 3D view, made with the window.
+    // The 3D view, made with the window; Initialize shows its arena in it.
     void BuildViewer();
-    void PrepareViewer();
     bool StartRecordingIfAsked();
     // Adds the video's frames up to `frames`, the first a new picture, the
     // rest repeating it; false when the video failed and has ended.
@@ -177,7 +176,6 @@ private:
     std::vector<QWidget*> SetupGroups;  // disabled while a run holds the set-up
     platform::RunControl Control{this};
     bool Recording = false;
-    bool ViewerShowsArena = false;  // false once Initialize replaced the arena it was built from
     QSize MinimumBeforeRecording, MaximumBeforeRecording;
 };
 

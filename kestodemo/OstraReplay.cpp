@@ -97,17 +97,6 @@ void TOstraEvolutionForm::BuildViewer()
     Viewer->CameraTarget->Position.SetPoint(0, 0, -2);
 }
 
-void TOstraEvolutionForm::PrepareViewer()
-{
-    // The arena loaded at the latest initialisation; the view was detached
-    // from the one before.
-    if (!ViewerShowsArena) {
-        Viewer->SetArena(Arena.get());
-        Viewer->Generate3DArena();
-        ViewerShowsArena = true;
-    }
-}
-
 bool TOstraEvolutionForm::StartRecordingIfAsked()
 {
     if (!RecordAVI)
@@ -169,7 +158,7 @@ void TOstraEvolutionForm::Replay()
     robot->PrepareForSimulation();
     robot->CompletePreparation();
 
-    PrepareViewer();
+    // The view has shown the arena since Initialize built it.
     Viewer->GenerateRobot(*robot);
 
     const double timeStep = SimulationParameters->TimeStep;

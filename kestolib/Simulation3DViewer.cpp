@@ -24,6 +24,14 @@ const char* const SensorBeamName = "KestoSensorBeam";
 
 }  // namespace
 
+TArenaScene::TArenaScene(std::unique_ptr<taviro::TSimulation3DViewer> view, const TArena& arena)
+    : View_(std::move(view)), Arena_(&arena)
+{
+}
+TArenaScene::TArenaScene(TArenaScene&&) noexcept = default;
+TArenaScene& TArenaScene::operator=(TArenaScene&&) noexcept = default;
+TArenaScene::~TArenaScene() = default;
+
 TSimulation3DViewer::TSimulation3DViewer(QWidget* owner) : View_(std::make_unique<taviro::TSimulation3DViewer>(owner))
 {
     SceneViewer = View_->SceneViewer;
@@ -103,6 +111,28 @@ void TSimulation3DViewer::Generate3DArena()
     KeepHUDText([this] { View_->Generate3DArena(); });
     RestoreBackground();
 }
+
+TArenaScene TSimulation3DViewer::BuildArenaScene(const TArena& arena) const
+{
+    auto view = std::make_unique<taviro::TSimulation3DViewer>(nullptr);
+    view->SetTextureBudget(View_->TextureBudget());
+    view->ShowSensors = View_->ShowSensors;
+    // An arena made in code finds its textures where this view's would.
+    view->SetArenaFolder(View_->ArenaFolder());
+    view->SetArena(&arena);
+    view->Generate3DArena();
+    return TArenaScene(std::move(view), arena);
+}
+
+void TSimulation3DViewer::ShowArenaScene(TArenaScene scene)
+{
+    PLATFORM_ASSERT(scene.View_ != nullptr);
+    KeepHUDText([&] { View_->TakeArenaScene(*scene.View_); });
+    Arena_ = scene.Arena_;
+    RestoreBackground();
+}
+
+void TSimulation3DViewer::SetTextureBudget(std::uint64_t bytes) { View_->SetTextureBudget(bytes); }
 
 void TSimulation3DViewer::GenerateRobot(const TRobot& robot)
 {

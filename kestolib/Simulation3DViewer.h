@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,21 @@ class TGLOffscreenRenderer;
 
 namespace kesto {
 
+// An arena's scene built apart from any view shown (no OpenGL needed), so
+// that a view changes only once the whole build has succeeded.
+class TArenaScene {
+public:
+    TArenaScene(TArenaScene&&) noexcept;
+    TArenaScene& operator=(TArenaScene&&) noexcept;
+    ~TArenaScene();
+
+private:
+    friend class TSimulation3DViewer;
+    TArenaScene(std::unique_ptr<taviro::TSimulation3DViewer> view, const TArena& arena);
+    std::unique_ptr<taviro::TSimulation3DViewer> View_;
+    const TArena* Arena_;
+};
+
 class TSimulation3DViewer {
 public:
     // The viewer control fills the owner (nullptr: a scene without a control,
@@ -39,6 +55,18 @@ public:
     const TArena* GetArena() const;
     // Rebuilds the arena's scene. Raises without an arena.
     void Generate3DArena();
+    // The arena's scene as Generate3DArena builds it, with this view's texture
+    // budget, but apart: it raises what Generate3DArena raises (a texture
+    // missing, no picture, beyond the budget: the arena file, line, object and
+    // picture named) and leaves the view as it was.
+    TArenaScene BuildArenaScene(const TArena& arena) const;
+    // Shows a scene BuildArenaScene made, as SetArena and Generate3DArena would:
+    // the arena's scene in place of the view's, robot model included. Fails in
+    // nothing.
+    void ShowArenaScene(TArenaScene scene);
+    // The most bytes the decoded textures of one arena may take
+    // (taviro::TSimulation3DViewer::MaxTextureBytes); tests set a smaller one.
+    void SetTextureBudget(std::uint64_t bytes);
     // Builds the robot's model, replacing an earlier one. Keeps no reference.
     void GenerateRobot(const TRobot& robot);
     void MoveRobot(const TRobot& robot);

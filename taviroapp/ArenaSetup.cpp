@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextLineReader.h"
 #include "simulation/Arena.h"
+#include "viewer/Simulation3DViewer.h"
 
 namespace taviro {
 
@@ -58,8 +59,13 @@ void TArenaSetupForm::btnOKClick()
         return;
     }
     // Read now, so a broken file is named here, with its line, and not when a
-    // run begins; the reader's error keeps the dialog open.
+    // run begins; the reader's error keeps the dialog open. So do the 3D
+    // view's (a texture missing or no picture, textures beyond its budget):
+    // its scene is built apart, which needs no OpenGL.
     const TArena readable(ArenaFileName);
+    TSimulation3DViewer view(nullptr);
+    view.SetArena(&readable);
+    view.Generate3DArena();
     accept();
 }
 

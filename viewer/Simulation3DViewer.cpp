@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/Exceptions.h"
 #include "platform/TextLineReader.h"
@@ -218,6 +219,30 @@ void TSimulation3DViewer::Generate3DArena()
     TArenaSceneBuilder builder(*this);
     for (int i = 1; i <= Arena->GetNumberOfObjects(); ++i)
         Arena->GetObject(i).Accept(builder);
+}
+
+void TSimulation3DViewer::TakeArenaScene(TSimulation3DViewer& built)
+{
+    ClearView();
+    Arena = built.Arena;
+    ArenaFolder_ = built.ArenaFolder_;
+    if (Arena != nullptr)
+        if (const TAmbience* ambience = Arena->Ambience())
+            ApplyAmbience(*ambience);
+    // In their order, so the view draws exactly what a build in place draws.
+    while (built.World->Count() > 0)
+        World->AddChild(built.World->RemoveChild(built.World->Children(0)));
+    TGLBaseSceneObject& from = built.Scene->Objects();
+    for (int i = 0; i < from.Count();) {
+        TGLBaseSceneObject* child = from.Children(i);
+        if (child == built.CameraTarget || child == built.World || child == built.Light)
+            ++i;
+        else
+            Scene->Objects().AddChild(from.RemoveChild(child));
+    }
+    Pictures_ = std::move(built.Pictures_);
+    built.Pictures_.clear();
+    TextureBytes_ = std::exchange(built.TextureBytes_, 0);
 }
 
 void TSimulation3DViewer::UpdateArena()

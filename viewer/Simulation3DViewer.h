@@ -60,6 +60,13 @@ public:
     static constexpr std::uint64_t MaxTextureBytes = 256ull * 1024 * 1024;
     // Tests set a smaller one; a build that would go beyond it is refused.
     void SetTextureBudget(std::uint64_t bytes) { TextureBudget_ = bytes; }
+    std::uint64_t TextureBudget() const { return TextureBudget_; }
+    // Takes the arena, scene and pictures of `built` (a viewer without a panel
+    // whose Generate3DArena succeeded) in place of this viewer's, as this
+    // viewer's own Generate3DArena would have made them; `built` keeps only its
+    // fixed objects. It fails in nothing: an arena built apart first changes a
+    // shown view only once the whole build has succeeded.
+    void TakeArenaScene(TSimulation3DViewer& built);
     void ApplyAmbience(const TAmbience& ambience);
     // The robot model: body, wheels and, per IR sensor, a sphere, a direction line
     // and an opening line. A model built before for this viewer goes first.

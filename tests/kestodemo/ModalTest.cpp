@@ -145,10 +145,11 @@ TEST_F(EvolutionOverMain, WhateverAReplayMeetsTheWindowStaysModalWithItsRun)
         const char* box;  // a part of the one box shown; nullptr: none
     } table[] = {
         {"nothing", none, none, platform::BoxKind::Message, nullptr},
+        // Initialize built the view with its textures: a replay reads none of them again.
         {"texture gone since Initialize", [this](auto&) { fs::remove(program + "/Parquet.jpg"); }, none,
-         platform::BoxKind::Error, "Parquet.jpg"},
-        {"texture no picture", [this](auto&) { WriteText(program + "/Parquet.jpg", "no picture"); }, none,
-         platform::BoxKind::Error, "Parquet.jpg"},
+         platform::BoxKind::Message, nullptr},
+        {"texture no picture since Initialize", [this](auto&) { WriteText(program + "/Parquet.jpg", "no picture"); },
+         none, platform::BoxKind::Message, nullptr},
         {"robot file cannot be written",
          [this](auto& f) { fs::create_directories(work + "/" + f.RunFolder() + "/Robot_Gen_0.txt/x"); }, none,
          platform::BoxKind::Error, "/Robot_Gen_0.txt"},
@@ -288,7 +289,7 @@ TEST_F(EvolutionOverMain, EndingTheProgramWritesTheSummary)
             WithRun(main, [&](TOstraEvolutionForm& form) {
                 summary = SummaryPrefix(form);
                 if (row.failedReplay) {
-                    fs::remove(program + "/Parquet.jpg");
+                    fs::create_directories(work + "/" + form.RunFolder() + "/Robot_Gen_0.txt/x");
                     form.InspectButton->click();
                     ASSERT_EQ(boxes.size(), 1u) << ErrorTexts();
                     boxes.clear();

@@ -1,6 +1,6 @@
 // Pictures for a person to look at: the main window, the evolution window
-// after a run and a replay, a replay frame with its head-up text, and a short
-// replay video, all in the build folder's artifacts.
+// after Initialize and after a run and a replay, a replay frame with its
+// head-up text, and a short replay video, all in the build folder's artifacts.
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
@@ -32,6 +32,13 @@ TEST_F(Pictures, WindowsReplayFrameAndVideo)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->InitializeButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    // The arena Initialize read, in view before the run.
+    QTest::qWait(50);
+    EXPECT_TRUE(form->screen()
+                    ->grabWindow(form->winId())
+                    .toImage()
+                    .save(QString::fromStdString(ArtifactsDir() + "/kestodemo_initialized.png")));
     RunOneGeneration(*form);
     RunOneGeneration(*form);
     if (!scene3d::TGLSceneViewer::IsOpenGLAvailable())

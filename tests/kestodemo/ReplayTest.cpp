@@ -523,8 +523,10 @@ TEST_F(Replay, TheViewNeverKeepsAFreedArena)
     EXPECT_EQ(form->WorldViewGroupBox->title(), "Elapsed time = 0.04");
     EXPECT_EQ(form->Viewer->HUDText->Text(), "Active behavior: MoveForward");
     form->EndButton->click();
+    const kesto::TArena* replayed = form->Arena.get();
     form->InitializeButton->click();  // frees the arena the view was built from
-    EXPECT_EQ(form->Viewer->GetArena(), nullptr);
+    EXPECT_NE(form->Arena.get(), replayed);
+    EXPECT_EQ(form->Viewer->GetArena(), form->Arena.get());
     // Nothing of the last replay stays on the view of a new run.
     EXPECT_EQ(form->WorldViewGroupBox->title().toStdString(), "Elapsed time =");
     EXPECT_EQ(form->Viewer->HUDText->Text(), "");

@@ -1,13 +1,20 @@
 // Initialize, Run, Pause and End: the states with their buttons and status
 // texts, the run summary, and the faults a run can meet.
 #include <QApplication>
+#include <QGroupBox>
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "scene3d/GLScene.h"
+#include "simulation/ArenaScene.h"
 #include "tests/kestodemo/KestoDemoTestSupport.h"
 #include "tests/support/FastTicks.h"
+#include "viewer/Simulation3DViewer.h"
 
 using namespace kestodemo;
 using namespace kestotest;
@@ -692,4 +699,104 @@ TEST_F(Run, FilesAreLoadedBeforeAnythingChanges)
         EXPECT_EQ(form->Arena.get(), arena);
         EXPECT_EQ(form->TemplateRobot.get(), robot);
     }
+}
+
+// What the 3D view refuses is refused at Initialize, naming the arena file, the
+// line, the object and the picture, and not at the first Inspect after the whole
+// evolution; the window stays as it was, its view included. A good arena then
+// initialises, runs and replays as before.
+TEST_F(Run, WhatTheViewRefusesIsRefusedAtInitialize)
+{
+    const std::string sample = ReadText(program + "/" + SampleArena());
+    const std::string texture = "Texture = Parquet.jpg";
+    ASSERT_NE(sample.find(texture), std::string::npos);
+    const long line = 1 + std::count(sample.begin(), sample.begin() + long(sample.find(texture)), '\n');
+    const auto withTexture = [&](const std::string& arena, const std::string& picture) {
+        std::string text = sample;
+        text.replace(text.find(texture), texture.size(), "Texture = " + picture);
+        WriteText(program + "/" + arena, text);
+    };
+    withTexture("GoneTexture.txt", "Gone.jpg");
+    WriteText(program + "/NoPicture.jpg", "this is no picture\n");
+    withTexture("NoPictureTexture.txt", "NoPicture.jpg");
+    constexpr std::uint64_t wholeBudget = taviro::TSimulation3DViewer::MaxTextureBytes;
+    const struct {
+        const char* name;
+        std::string arena;
+        std::uint64_t budget;
+        std::string picture;
+        std::string reason;
+    } table[] = {
+        {"texture missing", "GoneTexture.txt", wholeBudget, "Gone.jpg", "Could not open file"},
+        {"texture no picture", "NoPictureTexture.txt", wholeBudget, "NoPicture.jpg", "NoPicture.jpg"},
+        {"textures over the budget", SampleArena(), 1000, "Parquet.jpg",
+         "the textures of the arena would take more than 1000 bytes"},
+    };
+
+    auto form = SmallForm();
+    form->show();
+    // A run with a replay behind it: its arena, robot, head-up text and time in view.
+    form->InitializeButton->click();
+    RunOneGeneration(*form);
+    form->InspectButton->click();
+    form->EndButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    ASSERT_EQ(Buttons(*form), "100001");
+    const kesto::TArena* arena = form->Arena.get();
+    const kesto::TRobot* robot = form->TemplateRobot.get();
+    const QString title = form->WorldViewGroupBox->title();
+    ASSERT_NE(title.toStdString(), "Elapsed time =");
+    const scene3d::TGLBaseSceneObject& root = form->Viewer->CameraTarget->Scene()->Objects();
+    const auto robotShown = [&root] {
+        return root.FindChild(std::string(taviro::KestoRobotSceneName), false) != nullptr;
+    };
+    ASSERT_TRUE(robotShown());
+    const std::string hud = form->Viewer->HUDText->Text();
+    const std::string status = Text(form->StatusBox);
+
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        boxes.clear();
+        form->ArenaFileNameBox->setText(QString::fromStdString(row.arena));
+        form->Viewer->SetTextureBudget(row.budget);
+        platform::SetRandSeed(777);
+        form->InitializeButton->click();
+        ASSERT_EQ(boxes.size(), 1u) << ErrorTexts();
+        EXPECT_EQ(boxes[0].kind, platform::BoxKind::Error);
+        const std::string place = "Arena file \"" + program + "/" + row.arena + "\", line " + std::to_string(line)
+            + ", object \"Pen\": the texture \"" + row.picture + "\" cannot be loaded: ";
+        EXPECT_EQ(boxes[0].text.rfind(place, 0), 0u) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(row.reason, place.size()), std::string::npos) << boxes[0].text;
+        // Nothing of the window changed.
+        EXPECT_EQ(Buttons(*form), "100001");
+        EXPECT_EQ(form->EA, nullptr);
+        EXPECT_EQ(Text(form->StatusBox), status);
+        EXPECT_EQ(platform::RandSeed(), 777u);
+        EXPECT_EQ(form->Arena.get(), arena);
+        EXPECT_EQ(form->TemplateRobot.get(), robot);
+        EXPECT_EQ(form->Viewer->GetArena(), arena);
+        EXPECT_TRUE(robotShown());
+        EXPECT_EQ(form->Viewer->HUDText->Text(), hud);
+        EXPECT_EQ(form->WorldViewGroupBox->title(), title);
+    }
+
+    boxes.clear();
+    form->ArenaFileNameBox->setText(QString::fromStdString(SampleArena()));
+    form->Viewer->SetTextureBudget(wholeBudget);
+    form->InitializeButton->click();
+    ASSERT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_EQ(Buttons(*form), "010000");
+    // The new arena in view, without a robot or anything of the last replay.
+    EXPECT_EQ(form->Viewer->GetArena(), form->Arena.get());
+    EXPECT_FALSE(robotShown());
+    EXPECT_EQ(form->Viewer->HUDText->Text(), "");
+    EXPECT_EQ(form->WorldViewGroupBox->title().toStdString(), "Elapsed time =");
+    // The texture is in the view now: Inspect needs its file no more.
+    fs::remove(program + "/Parquet.jpg");
+    RunOneGeneration(*form);
+    form->InspectButton->click();
+    EXPECT_TRUE(boxes.empty()) << ErrorTexts();
+    EXPECT_TRUE(robotShown());
+    EXPECT_EQ(form->Viewer->HUDText->Text(), "Active behavior: MoveForward");
+    EXPECT_TRUE(fs::exists(work + "/" + form->RunFolder() + "/Robot_Gen_0.txt"));
 }

@@ -206,6 +206,25 @@ TEST_F(SampleView, ForgetsItsArenaAndKeepsOneRobotModel)
     EXPECT_EQ(image.pixelColor(600, 440), QColor(128, 128, 128));
 }
 
+// An arena's scene built apart and then shown draws exactly what a build in
+// place draws; a build the view refuses leaves the picture as it was.
+TEST_F(SampleView, AnArenaBuiltApartDrawsAsOneBuiltInPlace)
+{
+    for (int i = 0; i < 20; ++i)
+        Step();
+    const QImage inPlace = Grab();
+    viewer->ShowArenaScene(viewer->BuildArenaScene(*arena));
+    EXPECT_EQ(viewer->GetArena(), arena.get());
+    viewer->GenerateRobot(*robot);
+    EXPECT_EQ(Grab(), inPlace);
+
+    viewer->SetTextureBudget(1);
+    const TArena other(kestotest::SampleArena());
+    EXPECT_ANY_THROW(viewer->BuildArenaScene(other));
+    EXPECT_EQ(viewer->GetArena(), arena.get());
+    EXPECT_EQ(Grab(), inPlace);
+}
+
 // The robot's group hangs beside the arena's objects under a name the arena
 // reader refuses for an object, so no arena object can be taken for it.
 TEST(ViewWithoutOwner, TheRobotsGroupNameIsNoObjectName)

@@ -8,8 +8,11 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 #include "platform/Dialogs.h"
@@ -214,11 +217,25 @@ TEST(ExperimentSetupDialog, OKTakesTheVelocitiesAndABadOneKeepsItOpen)
 TEST(ArenaSetupDialog, OKOnlyOnAnArenaTheReaderAccepts)
 {
     TempFolder folder;
-    const std::string good = folder.File("good.txt");
-    std::filesystem::copy_file(SampleArena(), good);
+    const std::string good = CopySampleArena(folder, "good.txt");
     const std::string broken = folder.File("broken.txt");
     WriteFile(broken, "object Post1: TCylinderZ\n  Radius = wide\nend\n");
     const std::string missing = folder.File("missing.txt");
+    std::ifstream in(SampleArena(), std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The room floor's, on line 29.
+    const std::string texture = "  Texture = Parquet.jpg\n";
+    ASSERT_NE(sample.find(texture), std::string::npos);
+    ASSERT_EQ(std::count(sample.begin(), sample.begin() + long(sample.find(texture)), '\n'), 28);
+    const auto withFloorTexture = [&](const std::string& name, const std::string& picture) {
+        std::string text = sample;
+        text.replace(text.find(texture), texture.size(), "  Texture = " + picture + "\n");
+        WriteFile(folder.File(name), text);
+        return folder.File(name);
+    };
+    const std::string noTexture = withFloorTexture("noTexture.txt", "Gone.jpg");
+    WriteFile(folder.File("Fake.jpg"), "this is no picture\n");
+    const std::string noPicture = withFloorTexture("noPicture.txt", "Fake.jpg");
     struct Case {
         std::string typed;
         platform::BoxKind kind;         // of the refusal
@@ -231,6 +248,14 @@ TEST(ArenaSetupDialog, OKOnlyOnAnArenaTheReaderAccepts)
          platform::BoxKind::Message,
          {"\"" + folder.path.string() + "\" is a folder, not a file. Please choose an arena file."}},
         {broken, platform::BoxKind::Error, {broken, "line 2", "wide"}},
+        {noTexture,
+         platform::BoxKind::Error,
+         {"Arena file \"" + noTexture
+          + "\", line 29, object \"RoomFloor\": the texture \"Gone.jpg\" cannot be loaded"}},
+        {noPicture,
+         platform::BoxKind::Error,
+         {"Arena file \"" + noPicture
+          + "\", line 29, object \"RoomFloor\": the texture \"Fake.jpg\" cannot be loaded"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

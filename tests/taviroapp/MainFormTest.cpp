@@ -275,8 +275,7 @@ TEST(MainForm, AFailedConfirmationChangesNothing)
 TEST(MainForm, ArenaMarkGoesWhenTheFileIsNoLongerThere)
 {
     TempFolder folder;
-    const std::string file = folder.File("arena.txt");
-    std::filesystem::copy_file(SampleArena(), file);
+    const std::string file = CopySampleArena(folder, "arena.txt");
     TMainForm main;
     main.show();
     ConfirmArena(main, file);
@@ -325,8 +324,7 @@ TEST(MainForm, ABrokenArenaIsRefusedAndThePreviousOneStays)
 TEST(MainForm, AVanishedArenaFileIsNamedAndNoRunWindowStays)
 {
     TempFolder folder;
-    const std::string file = folder.File("arena.txt");
-    std::filesystem::copy_file(SampleArena(), file);
+    const std::string file = CopySampleArena(folder, "arena.txt");
     BoxRecorder boxes;
     TMainForm main;
     main.show();

@@ -121,6 +121,18 @@ struct TempFolder {
     }
 };
 
+// The sample arena copied into the folder under that name, with the pictures
+// it names: the arena dialog refuses an arena whose textures are missing.
+inline std::string CopySampleArena(const TempFolder& folder, const std::string& name)
+{
+    const std::filesystem::path sample(SampleArena());
+    std::filesystem::copy_file(sample, folder.path / name);
+    for (const auto& entry : std::filesystem::directory_iterator(sample.parent_path()))
+        if (entry.path().extension() != ".txt" && !std::filesystem::exists(folder.path / entry.path().filename()))
+            std::filesystem::copy_file(entry.path(), folder.path / entry.path().filename());
+    return folder.File(name);
+}
+
 inline void WriteFile(const std::string& name, const std::string& text)
 {
     std::ofstream(name, std::ios::binary) << text;
