@@ -73,16 +73,12 @@ public:
     {
         const std::string& w = Word(k, count);
         double v = 0;
-        switch (platform::ParseFloat(w, v)) {
-        case platform::TFloatTextFault::None:
+        const platform::TFloatTextFault fault = platform::ParseFloat(w, v);
+        if (fault == platform::TFloatTextFault::None)
             return v;
-        case platform::TFloatTextFault::TooLarge:
-            throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " is too large a number");
-        case platform::TFloatTextFault::TooSmall:
-            throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " is too small a number");
-        default:
-            throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " is not a valid number");
-        }
+        throw ELineError(Quoted(Key()) + ": " + Quoted(w) + " "
+                         + (fault == platform::TFloatTextFault::NotANumber ? "is not a valid number"
+                                                                           : platform::FloatTextFaultReason(fault)));
     }
     std::int32_t Integer(int k = 1, int count = 1) const
     {

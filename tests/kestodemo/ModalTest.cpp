@@ -127,6 +127,17 @@ protected:
         EXPECT_NE(boxes[0].text.find(prefix), std::string::npos) << boxes[0].text;
     }
 
+    // Closes the main window, which closes the evolution window through its
+    // own close: the run ends, and the one box says where its summary went.
+    void CloseMainExpectingTheSummary(TMainForm& main, const TOstraEvolutionForm& form)
+    {
+        boxes.clear();
+        const std::string summary = SummaryPrefix(form);
+        main.close();
+        EXPECT_FALSE(form.isVisible());
+        ExpectOnlyTheSummaryMessage(summary);
+    }
+
     std::unique_ptr<BoxAnswerer> answerer;
 };
 
@@ -194,11 +205,8 @@ TEST_F(EvolutionOverMain, WhateverAReplayMeetsTheWindowStaysModalWithItsRun)
             RunOneGeneration(form);
             EXPECT_EQ(form.EA->Generation, generation + 1);
 
-            boxes.clear();
-            const std::string summary = SummaryPrefix(form);
-            main.close();
+            CloseMainExpectingTheSummary(main, form);
             closedWithTheMainWindow = !form.isVisible();
-            ExpectOnlyTheSummaryMessage(summary);
         });
         EXPECT_TRUE(closedWithTheMainWindow);
         EXPECT_FALSE(main.isVisible());
@@ -226,11 +234,7 @@ TEST_F(EvolutionOverMain, TheMainWindowClosesThroughTheEvolutionWindow)
         EXPECT_NE(boxes[0].text.find(folder), std::string::npos) << boxes[0].text;
 
         fs::remove(folder);
-        boxes.clear();
-        const std::string summary = SummaryPrefix(form);
-        main.close();
-        EXPECT_FALSE(form.isVisible());
-        ExpectOnlyTheSummaryMessage(summary);
+        CloseMainExpectingTheSummary(main, form);
     });
     EXPECT_FALSE(main.isVisible());
 }

@@ -26,6 +26,18 @@ std::string Stamp()
     return "2026_" + QLocale::system().monthName(12, QLocale::ShortFormat).toStdString() + "17__09_30_15";
 }
 
+// Every gene of the population, individual after individual.
+std::vector<double> Genes(const TOstraEvolutionForm& form)
+{
+    std::vector<double> genes;
+    for (int i = 1; i <= form.EA->Population.GetNumberOfIndividuals(); ++i) {
+        const auto& robot = dynamic_cast<const kesto::TRobot&>(form.EA->Population.GetVal(i));
+        for (int g = 1; g <= robot.Genome->GetNumberOfGenes(); ++g)
+            genes.push_back(robot.Genome->GetGene(g));
+    }
+    return genes;
+}
+
 }  // namespace
 
 class Run : public KestoDemoTest {};
@@ -137,11 +149,8 @@ TEST_F(Run, PauseTakesEffectAfterTheIndividualAndTheRunGoesOnFromThere)
         r.maxFitness = form->MaxFitnessItem->Lines;
         r.avgFitness = form->AvgFitnessItem->Lines;
         r.best = form->BestFitness;
-        for (int i = 1; i <= 3; ++i) {
-            const auto& robot = dynamic_cast<const kesto::TRobot&>(form->EA->Population.GetVal(i));
-            for (int g = 1; g <= robot.Genome->GetNumberOfGenes(); ++g)
-                r.genes.push_back(robot.Genome->GetGene(g));
-        }
+        ASSERT_EQ(form->EA->Population.GetNumberOfIndividuals(), 3);
+        r.genes = Genes(*form);
     }
     EXPECT_EQ(results[1].maxFitness, results[0].maxFitness);
     EXPECT_EQ(results[1].avgFitness, results[0].avgFitness);
@@ -217,11 +226,7 @@ TEST_F(Run, APauseWhileAGenerationIsBredLeavesItEvaluated)
         Result& r = results[pausing];
         r.maxFitness = form->MaxFitnessItem->Lines;
         r.seed = platform::RandSeed();
-        for (int i = 1; i <= form->EA->Population.GetNumberOfIndividuals(); ++i) {
-            const auto& robot = dynamic_cast<const kesto::TRobot&>(form->EA->Population.GetVal(i));
-            for (int g = 1; g <= robot.Genome->GetNumberOfGenes(); ++g)
-                r.genes.push_back(robot.Genome->GetGene(g));
-        }
+        r.genes = Genes(*form);
     }
     EXPECT_EQ(results[1].maxFitness, results[0].maxFitness);
     EXPECT_EQ(results[1].genes, results[0].genes);
